@@ -1,0 +1,29 @@
+// The hand-over of device events from the device threads (producers) to the main loop (the one
+// consumer): a ring of 100 slots behind one lock, holding at most 99 events, with an enabled flag
+// that keeps events out until the hub is ready for them.
+#pragma once
+
+#include <cstdint>
+
+struct hub_event {
+    uint8_t event_type; // the frame's kind digit, 0 to 15
+    uint8_t port_id;    // device number of the board that sent it
+    uint16_t event_id;  // the control's number on its board
+    int32_t value;      // 16-bit value of the long frames, 0 otherwise
+};
+static_assert(sizeof(hub_event) == 8, "hub_event is copied as 8 bytes");
+
+#define EVENT_RING_SLOTS 100
+
+// Clears the ring and creates the lock; the queue stays disabled.
+void event_queue_init();
+// Drops waiting events and lets events in.
+void event_queue_enable();
+// 1 when stored; 0 when disabled, without a lock, or full (the event is dropped).
+int event_put(hub_event event);
+// 1 and the oldest event; 0 (the record untouched) when disabled, without a lock, or empty.
+int event_get(hub_event *event);
+void event_flush();
+void event_queue_disable();
+// Disables the queue, drops the lock and logs that it did.
+void event_queue_close();

@@ -1,0 +1,79 @@
+#include "sys.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+extern char **environ;
+
+void sys_sleep_ms(unsigned ms) {
+    struct timespec t = {(time_t)(ms / 1000), (long)(ms % 1000) * 1000000L};
+    while (nanosleep(&t, &t) != 0) {
+    }
+}
+
+uint64_t sys_now_ms() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (uint64_t)t.tv_sec * 1000u + (uint64_t)t.tv_nsec / 1000000u;
+}
+
+namespace {
+struct thread_start_args {
+    sys_thread_proc proc;
+    void *arg;
+};
+
+void *thread_entry(void *p) {
+    thread_start_args a = *(thread_start_args *)p;
+    free(p);
+    a.proc(a.arg);
+    return nullptr;
+}
+} // namespace
+
+sys_handle sys_thread_start(sys_thread_proc proc, void *arg) {
+    auto *a = (thread_start_args *)malloc(sizeof(thread_start_args));
+    if (!a) return SYS_NO_HANDLE;
+    a->proc = proc;
+    a->arg = arg;
+    pthread_t t;
+    if (pthread_create(&t, nullptr, thread_entry, a) != 0) {
+        free(a);
+        return SYS_NO_HANDLE;
+    }
+    // Threads are never joined: they run until the process ends, as on Windows.
+    pthread_detach(t);
+    return (sys_handle)t;
+}
+
+int sys_own_path(char *path, int size) {
+    ssize_t n = readlink("/proc/self/exe", path, (size_t)size - 1);
+    if (n <= 0) return 0;
+    path[n] = 0;
+    return (int)n;
+}
+
+int sys_start_detached(const char *path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    if (posix_spawn_file_actions_init(&actions) != 0) return 0;
+    if (posix_spawnattr_init(&attr) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return 0;
+    }
+    // No console: a session of its own and the null device for the standard streams.
+    for (int fd = 0; fd < 3; fd++)
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    char *argv[] = {const_cast<char *>(path), nullptr};
+    pid_t pid;
+    int rc = posix_spawn(&pid, path, &actions, &attr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    return rc == 0;
+}

@@ -1,0 +1,55 @@
+#include "sys.h"
+
+#include <windows.h>
+
+void sys_sleep_ms(unsigned ms) { Sleep(ms); }
+
+uint64_t sys_now_ms() { return GetTickCount64(); }
+
+namespace {
+struct thread_start_args {
+    sys_thread_proc proc;
+    void *arg;
+};
+
+DWORD WINAPI thread_entry(LPVOID p) {
+    thread_start_args a = *(thread_start_args *)p;
+    HeapFree(GetProcessHeap(), 0, p);
+    return (DWORD)a.proc(a.arg);
+}
+} // namespace
+
+sys_handle sys_thread_start(sys_thread_proc proc, void *arg) {
+    auto *a = (thread_start_args *)HeapAlloc(GetProcessHeap(), 0, sizeof(thread_start_args));
+    if (!a) return SYS_NO_HANDLE;
+    a->proc = proc;
+    a->arg = arg;
+    HANDLE h = CreateThread(nullptr, 0, thread_entry, a, 0, nullptr);
+    if (!h) {
+        HeapFree(GetProcessHeap(), 0, a);
+        return SYS_NO_HANDLE;
+    }
+    return (sys_handle)h;
+}
+
+int sys_own_path(char *path, int size) {
+    DWORD n = GetModuleFileNameA(nullptr, path, (DWORD)size);
+    if (n == 0 || (int)n >= size) return 0;
+    path[n] = 0;
+    return (int)n;
+}
+
+int sys_start_detached(const char *path) {
+    char command[MAX_PATH + 1];
+    lstrcpynA(command, path, sizeof command);
+    STARTUPINFOA si;
+    PROCESS_INFORMATION pi;
+    ZeroMemory(&si, sizeof si);
+    si.cb = sizeof si;
+    ZeroMemory(&pi, sizeof pi);
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        return 0;
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return 1;
+}
