@@ -114,8 +114,9 @@ char new_settings[SETTINGS_COUNT][sizeof log_setting];
 bool item_open;
 
 void copy_text(char *dest, const char *src, int capacity) {
-    strncpy(dest, src, (size_t)capacity - 1);
-    dest[capacity - 1] = 0;
+    size_t n = strnlen(src, (size_t)capacity - 1);
+    memcpy(dest, src, n);
+    dest[n] = 0;
 }
 
 // Settings and the records' port names and frame sizes are never cleared by a load: it starts from

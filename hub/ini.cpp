@@ -33,8 +33,9 @@ char *find_chars_or_comment(char *s, const char *chars) {
 }
 
 void copy_name(char *dest, const char *src) {
-    strncpy(dest, src, INI_NAME_SIZE - 1);
-    dest[INI_NAME_SIZE - 1] = 0;
+    size_t n = strnlen(src, INI_NAME_SIZE - 1);
+    memcpy(dest, src, n);
+    dest[n] = 0;
 }
 
 int read_lines(line_reader reader, void *stream, ini_handler handler, void *user) {

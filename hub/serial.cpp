@@ -28,8 +28,9 @@ void port_name_by_id(int device_id, char *dest, int size) {
     for (const port_entry &entry : port_table)
         if (entry.device_id == device_id) {
             // A lister name may be longer than a record's port name: cut, never overrun.
-            strncpy(dest, entry.name, (size_t)size - 1);
-            dest[size - 1] = 0;
+            size_t n = strnlen(entry.name, (size_t)size - 1);
+            memcpy(dest, entry.name, n);
+            dest[n] = 0;
             return;
         }
 }
