@@ -144,18 +144,22 @@ void config_publish() {
         copy_text(settings_table[i].destination, new_settings[i], settings_table[i].capacity);
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // A decimal number by the atoi rules (white space, a sign, digits up to the first other character),
 // kept to its low 32 bits: the configuration helper writes masks with bit 31 set as unsigned decimals
 // up to 4294967295. false when there is no digit (the value is then 0).
 bool read_decimal(const char *text, int32_t *value) {
-    while (is_space(*text)) text++;
+    while (is_space(*text))
+        text++;
     bool negative = *text == '-';
     if (*text == '-' || *text == '+') text++;
     uint32_t v = 0;
     bool digits = false;
-    for (; *text >= '0' && *text <= '9'; text++, digits = true) v = v * 10u + (uint32_t)(*text - '0');
+    for (; *text >= '0' && *text <= '9'; text++, digits = true)
+        v = v * 10u + (uint32_t)(*text - '0');
     if (negative) v = 0u - v;
     *value = (int32_t)v;
     return digits;
@@ -177,13 +181,15 @@ int hex_digit(char c) {
 // A hexadecimal number by the scanf "%X" rules (white space, a sign, an optional 0x), low 32 bits;
 // false when there is no digit.
 bool read_hex(const char *text, uint32_t *value) {
-    while (is_space(*text)) text++;
+    while (is_space(*text))
+        text++;
     bool negative = *text == '-';
     if (*text == '-' || *text == '+') text++;
     if (text[0] == '0' && (text[1] == 'X' || text[1] == 'x') && hex_digit(text[2]) >= 0) text += 2;
     uint32_t v = 0;
     bool digits = false;
-    for (int d; (d = hex_digit(*text)) >= 0; text++, digits = true) v = v * 16u + (uint32_t)d;
+    for (int d; (d = hex_digit(*text)) >= 0; text++, digits = true)
+        v = v * 16u + (uint32_t)d;
     if (!digits) return false;
     *value = negative ? 0u - v : v;
     return true;
@@ -302,7 +308,9 @@ void set_item_key(int line, int key, config_item *item, char *value) {
     }
 }
 
-bool device_in_range() { return cur_device >= 0 && cur_device < SERIAL_WORKERS; }
+bool device_in_range() {
+    return cur_device >= 0 && cur_device < SERIAL_WORKERS;
+}
 
 } // namespace
 

@@ -52,11 +52,11 @@ extern const keyword type_names[];
 extern const keyword encoding_names[];
 
 struct config_item {
-    int32_t id;     // KEY items: device number << 16 | event number; IND items: 0, 1, 2, ... in file order
+    int32_t id;      // KEY items: device number << 16 | event number; IND items: 0, 1, 2, ... in file order
     uint32_t offset; // FSUIPC offset
-    int32_t size;   // bytes at the offset, 0 to 8
-    int32_t type;   // TYPE_*
-    int32_t mode;   // MODE_*
+    int32_t size;    // bytes at the offset, 0 to 8
+    int32_t type;    // TYPE_*
+    int32_t mode;    // MODE_*
     float minf, maxf, incf;
     int32_t mini, maxi, inci;
     int32_t port;    // device number of the board whose frames show or drive the item
@@ -95,7 +95,8 @@ extern char keyinfo_setting[50];
 extern char reload_key_setting[50];
 extern char indication_setting[50];
 
-// The hub's ini handler; the user pointer is not used. 0 only for a line of an unknown section.
+// The hub's ini handler; the user pointer is not used. 0 only for a line of an unknown section. It
+// writes into the load under way, which config_load publishes.
 int config_handler(int line, void *user, char *section, char *name, char *value);
 // Reads prefix + "tarvik.ini" into a fresh table and prints the totals. 1 when the file was read (with
 // or without errors), 0 when it could not be opened (the table is then empty).

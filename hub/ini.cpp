@@ -7,16 +7,20 @@ namespace {
 // Reads the next piece of a line into buffer as fgets does; nullptr at the end.
 typedef char *(*line_reader)(char *buffer, int size, void *stream);
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 char *rstrip(char *s) {
     char *p = s + strlen(s);
-    while (p > s && is_space(p[-1])) *--p = 0;
+    while (p > s && is_space(p[-1]))
+        *--p = 0;
     return s;
 }
 
 char *lskip(char *s) {
-    while (*s && is_space(*s)) s++;
+    while (*s && is_space(*s))
+        s++;
     return s;
 }
 
@@ -88,7 +92,9 @@ int read_lines(line_reader reader, void *stream, ini_handler handler, void *user
     return error;
 }
 
-char *file_reader(char *buffer, int size, void *stream) { return fgets(buffer, size, (FILE *)stream); }
+char *file_reader(char *buffer, int size, void *stream) {
+    return fgets(buffer, size, (FILE *)stream);
+}
 
 char *text_reader(char *buffer, int size, void *stream) {
     const char **cursor = (const char **)stream;

@@ -4,11 +4,13 @@
 
 // Handles start as "none": binding sets them all, but nothing may ever mistake a zero for an open port
 // (on POSIX descriptor 0 is standard input).
-#define NO_WORKER {SYS_NO_HANDLE, SYS_NO_HANDLE, {0}, {0}, "", 0, 0, 0, 0, 0}
+#define NO_WORKER                                                                                            \
+    { SYS_NO_HANDLE, SYS_NO_HANDLE, {0}, {0}, "", 0, 0, 0, 0, 0 }
 serial_worker serial_workers[SERIAL_WORKERS] = {NO_WORKER, NO_WORKER, NO_WORKER, NO_WORKER,
                                                 NO_WORKER, NO_WORKER, NO_WORKER, NO_WORKER};
 
-#define FREE_ENTRY {"", -1, SYS_NO_HANDLE}
+#define FREE_ENTRY                                                                                           \
+    { "", -1, SYS_NO_HANDLE }
 port_entry port_table[PORT_TABLE_SIZE] = {FREE_ENTRY, FREE_ENTRY, FREE_ENTRY, FREE_ENTRY,
                                           FREE_ENTRY, FREE_ENTRY, FREE_ENTRY, FREE_ENTRY};
 
@@ -19,7 +21,8 @@ void port_mark_mentioned(int n) {
 }
 
 void port_clear_mentioned() {
-    for (int &flag : port_mentioned) flag = 0;
+    for (int &flag : port_mentioned)
+        flag = 0;
 }
 
 void port_name_by_id(int device_id, char *dest, int size) {
@@ -58,6 +61,10 @@ void serial_close(serial_worker *sws) {
     sws->serial_handle = SYS_NO_HANDLE;
 }
 
-void serial_run(serial_worker *sws) { sws->running = 1; }
+void serial_run(serial_worker *sws) {
+    sws->running = 1;
+}
 
-int serial_running(serial_worker *sws) { return sws->running; }
+int serial_running(serial_worker *sws) {
+    return sws->running;
+}

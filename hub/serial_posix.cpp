@@ -28,19 +28,23 @@ struct baud_rate {
     speed_t code;
 };
 const baud_rate baud_rates[] = {
-    {1200, B1200},     {2400, B2400},     {4800, B4800},     {9600, B9600},   {19200, B19200},
-    {38400, B38400},   {57600, B57600},   {115200, B115200}, {230400, B230400},
-    {460800, B460800}, {921600, B921600},
+    {1200, B1200},     {2400, B2400},     {4800, B4800},     {9600, B9600},
+    {19200, B19200},   {38400, B38400},   {57600, B57600},   {115200, B115200},
+    {230400, B230400}, {460800, B460800}, {921600, B921600},
 };
 
-int fd_of(const serial_worker *sws) { return (int)sws->serial_handle; }
+int fd_of(const serial_worker *sws) {
+    return (int)sws->serial_handle;
+}
 
 int remaining_ms(uint64_t deadline) {
     uint64_t now = sys_now_ms();
     return now >= deadline ? 0 : (int)(deadline - now);
 }
 
-bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+bool would_block(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
 
 // Raw 8N1 at the given rate, receiver on, modem lines ignored, no flow control of either kind.
 bool set_line(int fd, int baud) {

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 namespace {
-HANDLE handle_of(const serial_worker *sws) { return (HANDLE)sws->serial_handle; }
+HANDLE handle_of(const serial_worker *sws) {
+    return (HANDLE)sws->serial_handle;
+}
 
 // A handle was obtained but the port could not be set up: close it, or every retry of the device
 // thread's reopen loop would leak one.

@@ -27,7 +27,8 @@ class Config : public ::testing::Test {
             w.numeric_outs_max = 0;
             w.discrete_outs_max = 0;
         }
-        for (const setting &s : settings_table) s.destination[0] = 0;
+        for (const setting &s : settings_table)
+            s.destination[0] = 0;
     }
     void TearDown() override { log_setting[0] = 0; }
 
@@ -41,7 +42,8 @@ class Config : public ::testing::Test {
     // The number of items before the first NOP item.
     int used_items() {
         int n = 0;
-        while (n < CONFIG_ITEMS_MAX && config_items[n].mode != MODE_NOP) n++;
+        while (n < CONFIG_ITEMS_MAX && config_items[n].mode != MODE_NOP)
+            n++;
         return n;
     }
 
@@ -233,10 +235,11 @@ TEST_F(Config, MoreThan2048ItemsAreRefusedAndTheTableIsNeverOverrun) {
     EXPECT_EQ(CONFIG_ITEMS_MAX - 1, config_items[CONFIG_ITEMS_MAX - 1].pos);
     EXPECT_EQ(4, config_errors);
     int line = 3 * CONFIG_ITEMS_MAX + 2;
-    EXPECT_NE(std::string::npos,
-              out.find("Line " + std::to_string(line) + ": Error! Too many items, the table holds 2048: NUMERIC_POLLING"))
+    EXPECT_NE(std::string::npos, out.find("Line " + std::to_string(line) +
+                                          ": Error! Too many items, the table holds 2048: NUMERIC_POLLING"))
         << out;
-    EXPECT_NE(std::string::npos, out.find("Line " + std::to_string(line + 1) + ": Error! No item for keyword: POS"));
+    EXPECT_NE(std::string::npos,
+              out.find("Line " + std::to_string(line + 1) + ": Error! No item for keyword: POS"));
 }
 
 TEST_F(Config, DecimalValuesKeepTheirLow32Bits) {
@@ -244,15 +247,20 @@ TEST_F(Config, DecimalValuesKeepTheirLow32Bits) {
         const char *text;
         uint32_t mask;
     } cases[] = {
-        {"4294967295", 0xFFFFFFFFu}, {"2147483648", 0x80000000u}, {"-1", 0xFFFFFFFFu},
+        {"4294967295", 0xFFFFFFFFu},
+        {"2147483648", 0x80000000u},
+        {"-1", 0xFFFFFFFFu},
         {"99999999999", (uint32_t)(99999999999ull & 0xFFFFFFFFull)},
-        {"  +12abc", 12u}, {"abc", 0u}, {"", 0u},
+        {"  +12abc", 12u},
+        {"abc", 0u},
+        {"", 0u},
     };
     for (auto c : cases) {
         load(std::string("[KEY1]\nmode = discrete_event\nmask = ") + c.text + "\n");
         EXPECT_EQ(c.mask, config_items[0].mask) << c.text;
     }
-    load("[KEY1]\nmode = discrete_event\noffset = 123456789AB\n[KEY2]\nmode = nop\noffset = 10\noffset = zz\n");
+    load("[KEY1]\nmode = discrete_event\noffset = 123456789AB\n[KEY2]\nmode = nop\noffset = 10\noffset = "
+         "zz\n");
     EXPECT_EQ(0x456789ABu, config_items[0].offset);
     EXPECT_EQ(0x10u, config_items[1].offset); // no hexadecimal digit leaves the offset as it was
 }
@@ -266,7 +274,9 @@ TEST_F(Config, AKeySectionWithoutANumberMatchesNoBoardEvent) {
 TEST_F(Config, DeviceAndSerialSectionsWriteTheRecords) {
     std::string long_name(100, 'P');
     std::string out = load("[DEVICE]\nport = 3\nnumeric_outs_max = 16\ndiscrete_outs_max = 8\n"
-                           "[SERIAL]\nport_3 = com5\nport_7 = " + long_name + "\n"
+                           "[SERIAL]\nport_3 = com5\nport_7 = " +
+                           long_name +
+                           "\n"
                            "[DEVICE]\nport = 9\nnumeric_outs_max = 99\ndiscrete_outs_max = 99\n"
                            "[DEVICE]\nport = -1\nnumeric_outs_max = 98\n");
     EXPECT_EQ(clean, out);
@@ -285,8 +295,9 @@ TEST_F(Config, DeviceAndSerialSectionsWriteTheRecords) {
 
 TEST_F(Config, SettingsAreStoredCutToTheirSizeAndOutliveAReload) {
     std::string long_value(80, 'k');
-    std::string out = load("[MODE]\nlog = on\n[DEBUG]\nkeyinfo = " + long_value +
-                           "\n[OPERATION]\nreload_key = l\nindication = yes\n[IND a]\nmode = nop\n[IND b]\nmode = nop\n");
+    std::string out =
+        load("[MODE]\nlog = on\n[DEBUG]\nkeyinfo = " + long_value +
+             "\n[OPERATION]\nreload_key = l\nindication = yes\n[IND a]\nmode = nop\n[IND b]\nmode = nop\n");
     EXPECT_STREQ("ON", log_setting);
     EXPECT_EQ(std::string(49, 'K'), keyinfo_setting);
     EXPECT_STREQ("L", reload_key_setting);
@@ -308,9 +319,10 @@ TEST_F(Config, EveryLoadStartsFromAnEmptyTable) {
     EXPECT_EQ(1, used_items());
     EXPECT_EQ(3, config_items[0].id);
 
-    EXPECT_EQ(std::string("Config file loading\nLine 2: Error! Unknown keyword: X\n"
-                          "Line 3: Error! Unknown keyword: Y\nConfig loaded with errors, press any key to exit"),
-              load("[KEY1]\nx = 1\ny = 2\nmode = nop\n"));
+    EXPECT_EQ(
+        std::string("Config file loading\nLine 2: Error! Unknown keyword: X\n"
+                    "Line 3: Error! Unknown keyword: Y\nConfig loaded with errors, press any key to exit"),
+        load("[KEY1]\nx = 1\ny = 2\nmode = nop\n"));
     EXPECT_EQ(2, config_errors);
     EXPECT_EQ(clean, load("[KEY1]\nmode = nop\n"));
     EXPECT_EQ(0, config_errors);
@@ -357,8 +369,13 @@ TEST(KeywordPrefixLookup, ComparesTheFirstNCharactersOfRowsNoLongerThanN) {
         int n;
         int value;
     } cases[] = {
-        {"Key0018", 3, SECTION_KEY}, {"ind gear", 3, SECTION_IND}, {"AXIS 1", 3, -1}, {"AXIS 1", 4, SECTION_AXIS},
-        {"KE", 3, -1},               {"", 3, -1},                  {"KEY", 4, SECTION_KEY},
+        {"Key0018", 3, SECTION_KEY},
+        {"ind gear", 3, SECTION_IND},
+        {"AXIS 1", 3, -1},
+        {"AXIS 1", 4, SECTION_AXIS},
+        {"KE", 3, -1},
+        {"", 3, -1},
+        {"KEY", 4, SECTION_KEY},
         {"KEYS", 4, -1}, // the row's terminator takes part
     };
     for (auto c : cases) {

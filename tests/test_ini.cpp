@@ -70,7 +70,10 @@ TEST(IniRead, HandsEachKindOfLineToTheHandler) {
         {"[A]\r\nk = v \t\r\n", {{2, "A", "k", "v"}}},
         // An indented line after a key is one more value of that key, comments and brackets included.
         {"[A]\nmode = nop\n  toggle_event ; x\n\n  [B]\nk=v\n",
-         {{2, "A", "mode", "nop"}, {3, "A", "mode", "toggle_event ; x"}, {5, "A", "mode", "[B]"}, {6, "A", "k", "v"}}},
+         {{2, "A", "mode", "nop"},
+          {3, "A", "mode", "toggle_event ; x"},
+          {5, "A", "mode", "[B]"},
+          {6, "A", "k", "v"}}},
         // A section line ends the continuation.
         {"[A]\nk=v\n[B]\n  j = w\n", {{2, "A", "k", "v"}, {4, "B", "j", "w"}}},
         // A comment line does not end it.
@@ -94,8 +97,8 @@ TEST(IniRead, ReportsTheFirstMalformedOrRefusedLineAndReadsOn) {
     } cases[] = {
         {"[A]\nno delimiter\nk=v\n", "", 2, 1},
         {"[A\nk=v\n", "", 1, 1},
-        {"[A ; ]\nk=v\n", "", 1, 1},      // the "]" lies in an inline comment
-        {"[A]\nk ; = v\n", "", 2, 0},     // so does the "="
+        {"[A ; ]\nk=v\n", "", 1, 1},  // the "]" lies in an inline comment
+        {"[A]\nk ; = v\n", "", 2, 0}, // so does the "="
         {"[A]\nk=v\nbad=1\nworse\n", "bad", 3, 2},
         {"[A]\nbad=1\n  more\n", "bad", 2, 2}, // a refused continuation counts too
     };

@@ -39,15 +39,19 @@ TEST(SerialTables, StartWithoutHandles) {
 
 TEST(PortMentioned, MarksOnlyDeviceNumbersZeroToSeven) {
     port_clear_mentioned();
-    for (int n : {-1, 8, 9, 100, INT_MIN, INT_MAX}) port_mark_mentioned(n);
-    for (int flag : port_mentioned) EXPECT_EQ(0, flag);
+    for (int n : {-1, 8, 9, 100, INT_MIN, INT_MAX})
+        port_mark_mentioned(n);
+    for (int flag : port_mentioned)
+        EXPECT_EQ(0, flag);
     port_mark_mentioned(0);
     port_mark_mentioned(7);
     EXPECT_EQ(1, port_mentioned[0]);
     EXPECT_EQ(1, port_mentioned[7]);
-    for (int n = 1; n < 7; n++) EXPECT_EQ(0, port_mentioned[n]) << n;
+    for (int n = 1; n < 7; n++)
+        EXPECT_EQ(0, port_mentioned[n]) << n;
     port_clear_mentioned();
-    for (int flag : port_mentioned) EXPECT_EQ(0, flag);
+    for (int flag : port_mentioned)
+        EXPECT_EQ(0, flag);
 }
 
 TEST(PortTakeByName, HandsTheHandleOverOnceAndComparesExactly) {

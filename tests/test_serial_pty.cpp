@@ -22,13 +22,16 @@ namespace {
 int open_descriptors() {
     int n = 0;
     if (DIR *d = opendir("/proc/self/fd")) {
-        while (readdir(d)) n++;
+        while (readdir(d))
+            n++;
         closedir(d);
     }
     return n;
 }
 
-bool descriptor_open(sys_handle h) { return fcntl((int)h, F_GETFD) != -1; }
+bool descriptor_open(sys_handle h) {
+    return fcntl((int)h, F_GETFD) != -1;
+}
 
 class PtyPort : public ::testing::Test {
   protected:
@@ -136,7 +139,8 @@ TEST_F(PtyPort, AWriteThatCannotGoOutGivesZero) {
     for (bool filled = false; !filled; sys_sleep_ms(200)) {
         filled = true;
         for (size_t size = sizeof block; size > 0; size /= 2)
-            while (write(fd, block, size) > 0) filled = false;
+            while (write(fd, block, size) > 0)
+                filled = false;
         ASSERT_EQ(EAGAIN, errno);
     }
     EXPECT_EQ(0, serial_write(&worker_, "{DET}", 5));
