@@ -41,7 +41,7 @@ char keyinfo_setting[50];
 char reload_key_setting[50];
 char indication_setting[50];
 
-const setting settings_table[SETTINGS_COUNT] = {
+const settings_row settings_table[SETTINGS_COUNT] = {
     {"MODE", "LOG", log_setting, (int)sizeof log_setting},
     {"DEBUG", "KEYINFO", keyinfo_setting, (int)sizeof keyinfo_setting},
     {"OPERATION", "RELOAD_KEY", reload_key_setting, (int)sizeof reload_key_setting},

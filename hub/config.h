@@ -82,14 +82,14 @@ extern int last_output_no; // last running number given to an IND item; -1 befor
 extern int cur_device;     // device number of the last DEVICE PORT key; 0 at the start
 extern int config_errors;  // error messages of this load
 
-struct setting {
+struct settings_row {
     const char *section;
     const char *key;
     char *destination;
     int capacity;
 };
 #define SETTINGS_COUNT 4
-extern const setting settings_table[SETTINGS_COUNT];
+extern const settings_row settings_table[SETTINGS_COUNT];
 // Accepted and kept, but nothing reads them (the reload key is always L).
 extern char keyinfo_setting[50];
 extern char reload_key_setting[50];

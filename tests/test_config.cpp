@@ -27,7 +27,7 @@ class Config : public ::testing::Test {
             w.numeric_outs_max = 0;
             w.discrete_outs_max = 0;
         }
-        for (const setting &s : settings_table)
+        for (const settings_row &s : settings_table)
             s.destination[0] = 0;
     }
     void TearDown() override { log_setting[0] = 0; }
