@@ -48,6 +48,8 @@ const settings_row settings_table[SETTINGS_COUNT] = {
     {"OPERATION", "INDICATION", indication_setting, (int)sizeof indication_setting},
 };
 
+std::mutex config_lock;
+
 namespace {
 
 enum item_key {
@@ -134,6 +136,7 @@ void stage_current() {
 
 // The one place where a load changes what other threads read.
 void config_publish() {
+    std::lock_guard<std::mutex> lock(config_lock);
     memcpy(config_items, new_items, sizeof config_items);
     for (int n = 0; n < SERIAL_WORKERS; n++) {
         copy_text(serial_workers[n].port_name, new_workers[n].port_name, PORT_NAME_SIZE);

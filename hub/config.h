@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #define CONFIG_FILE_NAME "tarvik.ini"
 // The table's size; the first item whose mode is MODE_NOP ends the used part before it.
@@ -75,6 +76,12 @@ struct config_item {
 };
 
 extern config_item config_items[CONFIG_ITEMS_MAX];
+
+// Guards what the main thread rewrites while the device threads build their frames from it: the items
+// (replaced by a reload), the output values and item factors (written by every poll), and the
+// serial_workers' port names and frame sizes. Held only for copies and frame building, never across
+// a simulator exchange or a port operation.
+extern std::mutex config_lock;
 
 // Loader state of the current load.
 extern int cur_item;       // index of the item opened by the last MODE key; -1 before the first
