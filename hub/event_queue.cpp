@@ -3,6 +3,8 @@
 #include "log.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <new>
 
@@ -16,6 +18,8 @@ std::atomic<int> queue_enabled{0};
 // The lock lives in static storage; "no lock" is a null pointer, as a closed handle was.
 alignas(std::mutex) unsigned char mutex_storage[sizeof(std::mutex)];
 std::atomic<std::mutex *> queue_mutex{nullptr};
+// Wakes a consumer sleeping in event_wait; waited on with queue_mutex.
+std::condition_variable_any event_arrived;
 } // namespace
 
 void event_queue_init() {
@@ -44,6 +48,7 @@ int event_put(hub_event event) {
     if (next == ring_tail) return 0;
     event_ring[ring_head] = event;
     ring_head = next;
+    event_arrived.notify_one();
     return 1;
 }
 
@@ -55,6 +60,13 @@ int event_get(hub_event *event) {
     *event = event_ring[ring_tail];
     ring_tail = (ring_tail + 1) % EVENT_RING_SLOTS;
     return 1;
+}
+
+int event_wait(unsigned ms) {
+    std::mutex *m = queue_mutex.load();
+    if (!queue_enabled || !m) return 0;
+    std::unique_lock<std::mutex> lock(*m);
+    return event_arrived.wait_for(lock, std::chrono::milliseconds(ms), [] { return ring_head != ring_tail; }) ? 1 : 0;
 }
 
 void event_flush() {

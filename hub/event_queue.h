@@ -23,6 +23,9 @@ void event_queue_enable();
 int event_put(hub_event event);
 // 1 and the oldest event; 0 (the record untouched) when disabled, without a lock, or empty.
 int event_get(hub_event *event);
+// Waits until an event is waiting or ms have passed; 1 when one waits. Lets an idle consumer sleep
+// instead of polling.
+int event_wait(unsigned ms);
 void event_flush();
 void event_queue_disable();
 // Disables the queue, drops the lock and logs that it did.

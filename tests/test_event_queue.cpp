@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -86,6 +87,19 @@ TEST(EventQueueLifecycle, ClosedQueueRefusesEverything) {
     event_queue_enable();
     EXPECT_EQ(1, event_put(ev(4)));
     event_queue_disable();
+}
+
+TEST_F(EventQueue, WaitReturnsWhenAnEventArrivesOrTheTimeRunsOut) {
+    EXPECT_EQ(0, event_wait(10));
+    std::thread producer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        event_put(ev(7));
+    });
+    EXPECT_EQ(1, event_wait(60000)); // returns on the put, long before the time-out
+    producer.join();
+    hub_event out;
+    ASSERT_EQ(1, event_get(&out));
+    EXPECT_EQ(7, out.event_id);
 }
 
 TEST_F(EventQueue, ManyProducersOneConsumerLoseNothingThatWasAccepted) {
