@@ -31,7 +31,10 @@ const char *const error_texts[] = {
 #define OLDEST_MODULE_VERSION 0x19980004u
 // The high half of the simulator version word of a genuine module.
 #define FS_VERSION_MARK 0xFADE
-#define CLIENT_VERSION 2002 // announced to the module at 0x330A
+#define MODULE_VERSION_OFFSET 0x3304
+#define FS_VERSION_OFFSET 0x3308
+#define CLIENT_VERSION_OFFSET 0x330A // where the client announces its own version
+#define CLIENT_VERSION 2002
 #define VERSION_ATTEMPTS 5
 #define SEND_ATTEMPTS 9
 #define SEND_TIMEOUT_MS 2000
@@ -74,6 +77,13 @@ void put_u32(uint8_t *p, uint32_t v) {
     p[3] = (uint8_t)(v >> 24);
 }
 
+// Type, offset and size lie at the same places in both kinds of record.
+void put_header(uint8_t *record, uint32_t type, uint32_t offset, uint32_t size) {
+    put_u32(record + offsetof(fsuipc_write_record, type), type);
+    put_u32(record + offsetof(fsuipc_write_record, offset), offset);
+    put_u32(record + offsetof(fsuipc_write_record, size), size);
+}
+
 int fail(int *result, int code) {
     *result = code;
     return 0;
@@ -105,7 +115,7 @@ void copy_read_data() {
             break;
         }
         if (position + header > FSUIPC_BLOCK_SIZE) break;
-        uint32_t size = get_u32(view + position + 8);
+        uint32_t size = get_u32(view + position + offsetof(fsuipc_write_record, size));
         if (type == FSUIPC_RECORD_READ) {
             while (next_read < client.read_count && client.reads[next_read].position < position)
                 next_read++;
@@ -160,9 +170,9 @@ int fsuipc_open(uint32_t requested_fs_version, int *result) {
     for (int attempt = 1; attempt <= VERSION_ATTEMPTS; attempt++) {
         if (client.fsuipc_version != 0 && client.fs_version != 0) break;
         uint16_t announced = CLIENT_VERSION;
-        if (!fsuipc_read(0x3304, 4, &client.fsuipc_version, result) ||
-            !fsuipc_read(0x3308, 4, &client.fs_version, result) ||
-            (attempt == 1 && !fsuipc_write(0x330A, 2, &announced, result))) {
+        if (!fsuipc_read(MODULE_VERSION_OFFSET, 4, &client.fsuipc_version, result) ||
+            !fsuipc_read(FS_VERSION_OFFSET, 4, &client.fs_version, result) ||
+            (attempt == 1 && !fsuipc_write(CLIENT_VERSION_OFFSET, 2, &announced, result))) {
             fsuipc_close();
             return 0;
         }
@@ -212,12 +222,12 @@ int fsuipc_read(uint32_t offset, uint32_t size, void *destination, int *result) 
     if (!room_for(sizeof(fsuipc_read_record), size) || client.read_count == (int)MAX_READS)
         return fail(result, FSUIPC_ERR_SIZE);
     uint8_t *record = client.view + client.next_record;
+    put_header(record, FSUIPC_RECORD_READ, offset, size);
     // The module expects the buffer address here; the client never reads it back.
-    fsuipc_read_record header = {FSUIPC_RECORD_READ, offset, size, (uint32_t)(uintptr_t)destination};
-    memcpy(record, &header, sizeof header);
-    memset(record + sizeof header, 0, size);
+    put_u32(record + offsetof(fsuipc_read_record, destination), (uint32_t)(uintptr_t)destination);
+    memset(record + sizeof(fsuipc_read_record), 0, size);
     client.reads[client.read_count++] = queued_read{client.next_record, size, destination};
-    client.next_record += sizeof header + size;
+    client.next_record += sizeof(fsuipc_read_record) + size;
     *result = FSUIPC_OK;
     return 1;
 }
@@ -226,10 +236,9 @@ int fsuipc_write(uint32_t offset, uint32_t size, const void *source, int *result
     if (!client.view) return fail(result, FSUIPC_ERR_NOTOPEN);
     if (!room_for(sizeof(fsuipc_write_record), size)) return fail(result, FSUIPC_ERR_SIZE);
     uint8_t *record = client.view + client.next_record;
-    fsuipc_write_record header = {FSUIPC_RECORD_WRITE, offset, size};
-    memcpy(record, &header, sizeof header);
-    if (size) memcpy(record + sizeof header, source, size);
-    client.next_record += sizeof header + size;
+    put_header(record, FSUIPC_RECORD_WRITE, offset, size);
+    if (size) memcpy(record + sizeof(fsuipc_write_record), source, size);
+    client.next_record += sizeof(fsuipc_write_record) + size;
     *result = FSUIPC_OK;
     return 1;
 }
