@@ -1,0 +1,42 @@
+// The link between the hub and the simulator: opening the offset-interface client and logging what it
+// found, one-request reads and writes that drop the link flag when an exchange fails, the link flag
+// itself, and the number conversions of offset values (BCD and hexadecimal text).
+//
+// Everything here runs on the main thread, except sim_link_state, which the device threads read to
+// decide whether to send their output frames.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#define SIM_LINK_FAILED_TITLE "TARVIK rev.0.7.7.1.experimental    Failed to open link to FSUIPC"
+
+// 1 while the simulator is reachable. Set by the main loop after a successful sim_link_open, cleared
+// by any failed exchange; the device threads read it.
+extern std::atomic<int> sim_link_ok;
+
+// Opens the client for any simulator and logs the simulator clock, the simulator's name and the
+// module's version. 1 when open. On failure sets the failure title, closes the client and returns 0;
+// an open client also fails (and is closed), so a dropped link takes two calls to come back.
+int sim_link_open();
+// One read (or write) in an exchange of its own. 1 when done, and also when the request cannot even
+// be queued (client closed, no room; nothing printed). 0 when the exchange failed: its text is printed
+// as a line and the link flag cleared.
+int sim_read_now(uint32_t offset, uint32_t size, void *destination);
+int sim_write_now(uint32_t offset, uint32_t size, const void *source);
+
+void sim_link_set();
+void sim_link_clear();
+int sim_link_state();
+
+// The value of the eight BCD digits of v; a digit above 9 counts with its value.
+uint32_t bcd_to_int(uint32_t v);
+// The decimal digits of v packed as BCD; only the lowest eight digits fit (v modulo 100,000,000).
+uint32_t int_to_bcd(uint32_t v);
+// The value of two hexadecimal digits (0-9, A-F, a-f; anything else counts 0). A NUL ends the text:
+// it and whatever would follow count 0 and are not read.
+int hex_pair(const char *text);
+// The value of eight hexadecimal digits, read as four pairs, the first most significant.
+uint32_t hex8(const char *text);
+// The number that "%X" reads at the start of the text; 0 when it reads none.
+uint32_t hex_value(const char *text);

@@ -1,0 +1,124 @@
+// Where the POSIX transport looks for the simulator: only in a directory that no one but this user
+// can enter, since whoever can put a socket there stands in for the simulator.
+#include "ipc.h"
+#include "ipc_posix.h"
+#include "sim_standin.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Sets the variables for one test and puts the old values back afterwards.
+class Environment {
+  public:
+    Environment() {
+        for (int i = 0; i < 2; i++) {
+            const char *v = getenv(names[i]);
+            had[i] = v != nullptr;
+            if (v) old[i] = v;
+        }
+    }
+    ~Environment() {
+        for (int i = 0; i < 2; i++) {
+            if (had[i])
+                setenv(names[i], old[i].c_str(), 1);
+            else
+                unsetenv(names[i]);
+        }
+    }
+    void set(const char *name, const char *value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+  private:
+    const char *names[2] = {IPC_DIR_VARIABLE, "XDG_RUNTIME_DIR"};
+    bool had[2];
+    std::string old[2];
+};
+
+struct temp_dir {
+    temp_dir() {
+        char pattern[] = "/tmp/tarvik-ipc-test-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~temp_dir() {
+        std::string link = path + "-link";
+        unlink(link.c_str());
+        rmdir(path.c_str());
+    }
+    std::string path;
+};
+
+TEST(IpcDirectory, OnlyAPrivateDirectoryOfThisUserServes) {
+    Environment env;
+    temp_dir dir;
+    char found[108];
+    env.set(IPC_DIR_VARIABLE, dir.path.c_str());
+    ASSERT_EQ(1, ipc_socket_dir(found, sizeof found));
+    EXPECT_EQ(dir.path, found);
+    char path[108];
+    ASSERT_EQ(1, ipc_socket_path("UIPCMAIN", path, sizeof path));
+    EXPECT_EQ(dir.path + "/UIPCMAIN", path);
+
+    // Others may enter: refused, by the hub and the stand-in alike.
+    chmod(dir.path.c_str(), 0750);
+    EXPECT_EQ(0, ipc_socket_dir(found, sizeof found));
+    sim_standin standin;
+    EXPECT_FALSE(standin.start());
+    EXPECT_EQ(SYS_NO_HANDLE, ipc_find_window("UIPCMAIN"));
+    chmod(dir.path.c_str(), 0700);
+
+    // A link to a private directory could be bent elsewhere: refused too.
+    std::string link = dir.path + "-link";
+    ASSERT_EQ(0, symlink(dir.path.c_str(), link.c_str()));
+    env.set(IPC_DIR_VARIABLE, link.c_str());
+    EXPECT_EQ(0, ipc_socket_dir(found, sizeof found));
+
+    env.set(IPC_DIR_VARIABLE, "/tmp/tarvik-ipc-test-missing-directory");
+    EXPECT_EQ(0, ipc_socket_dir(found, sizeof found));
+}
+
+TEST(IpcDirectory, RuntimeDirectoryThenAnOwnDirectoryUnderTmp) {
+    Environment env;
+    temp_dir dir;
+    char found[108];
+    env.set(IPC_DIR_VARIABLE, nullptr);
+    env.set("XDG_RUNTIME_DIR", dir.path.c_str());
+    ASSERT_EQ(1, ipc_socket_dir(found, sizeof found));
+    EXPECT_EQ(dir.path, found);
+
+    env.set("XDG_RUNTIME_DIR", nullptr);
+    ASSERT_EQ(1, ipc_socket_dir(found, sizeof found));
+    char own[64];
+    snprintf(own, sizeof own, "/tmp/tarvik-%u", (unsigned)geteuid());
+    EXPECT_STREQ(own, found);
+    struct stat s;
+    ASSERT_EQ(0, lstat(own, &s));
+    EXPECT_EQ(0700u, s.st_mode & 0777);
+}
+
+TEST(IpcMapping, ABlockOfAnExistingNameIsNotTaken) {
+    char name[64];
+    snprintf(name, sizeof name, "FsasmLib:IPC:test:%X", (unsigned)getpid());
+    sys_handle first = ipc_create_mapping(name, 0x8000);
+    ASSERT_NE(SYS_NO_HANDLE, first);
+    EXPECT_EQ(SYS_NO_HANDLE, ipc_create_mapping(name, 0x8000));
+    std::string shm = std::string("/dev/shm/") + name;
+    struct stat s;
+    ASSERT_EQ(0, stat(shm.c_str(), &s));
+    EXPECT_EQ(0600u, s.st_mode & 0777);
+    ipc_close_mapping(first);
+    EXPECT_NE(0, stat(shm.c_str(), &s)); // the name goes with the mapping
+}
+
+} // namespace

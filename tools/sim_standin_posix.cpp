@@ -1,0 +1,179 @@
+// The stand-in's server for the hub's POSIX transport: a listening socket named after the window
+// class, one connection per message, the block opened by the name the message carries.
+#include "sim_standin.h"
+
+#include "fsuipc.h"
+#include "ipc_posix.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+struct sim_standin::server {
+    int listen_fd = -1;
+    int wake[2] = {-1, -1};
+    std::string path;
+    std::thread thread;
+};
+
+namespace {
+
+// Waits until fd is readable; false when the stand-in is stopping or timeout_ms (-1 = none) passed.
+bool wait_readable(int fd, int wake_fd, int timeout_ms) {
+    for (;;) {
+        struct pollfd p[2] = {{fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+        int n = poll(p, 2, timeout_ms);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0 && !p[1].revents && p[0].revents;
+    }
+}
+
+bool valid_mapping_name(const char *name) {
+    size_t prefix = strlen(FSUIPC_MAPPING_PREFIX);
+    if (strncmp(name, FSUIPC_MAPPING_PREFIX, prefix) != 0 || strlen(name) > 64) return false;
+    for (const char *c = name + prefix; *c; c++)
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'F') || *c == ':')) return false;
+    return true;
+}
+
+void answer(int fd, intptr_t reply) {
+    char line[32];
+    int n = snprintf(line, sizeof line, "%ld\n", (long)reply);
+    if (send(fd, line, (size_t)n, MSG_NOSIGNAL) != n) {
+        // The client gave up already; nothing to tell it.
+    }
+}
+
+void serve_connection(sim_standin *standin, int fd, int wake_fd) {
+    char line[160];
+    size_t got = 0;
+    while (got < sizeof line - 1) {
+        if (!wait_readable(fd, wake_fd, 2000)) return;
+        ssize_t n = read(fd, line + got, sizeof line - 1 - got);
+        if (n <= 0) return; // a probe that only looked for the window
+        got += (size_t)n;
+        line[got] = 0;
+        if (strchr(line, '\n')) break;
+    }
+    line[got] = 0;
+    char message[64], name[80];
+    if (sscanf(line, "%63s %79s", message, name) != 2 || strcmp(message, FSUIPC_MESSAGE_NAME) != 0 ||
+        !valid_mapping_name(name)) {
+        answer(fd, 0); // a message the module does not know
+        return;
+    }
+    char shm_name[96];
+    snprintf(shm_name, sizeof shm_name, "/%s", name);
+    int block_fd = shm_open(shm_name, O_RDWR | O_CLOEXEC, 0);
+    struct stat s;
+    if (block_fd == -1 || fstat(block_fd, &s) != 0 || s.st_size < FSUIPC_BLOCK_SIZE) {
+        if (block_fd != -1) close(block_fd);
+        answer(fd, 0);
+        return;
+    }
+    void *view = mmap(nullptr, FSUIPC_BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, block_fd, 0);
+    close(block_fd);
+    if (view == MAP_FAILED) {
+        answer(fd, 0);
+        return;
+    }
+    intptr_t reply = 0;
+    bool replies = standin->serve_block((uint8_t *)view, FSUIPC_BLOCK_SIZE, name, &reply);
+    munmap(view, FSUIPC_BLOCK_SIZE);
+    if (replies)
+        answer(fd, reply);
+    else
+        wait_readable(fd, wake_fd, -1); // until the client gives up and hangs up
+}
+
+} // namespace
+
+bool sim_standin::start() {
+    if (server_) return true;
+    char path[sizeof(sockaddr_un::sun_path)];
+    if (!ipc_socket_path(class_name_.c_str(), path, sizeof path)) return false;
+    sockaddr_un address;
+    memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    strcpy(address.sun_path, path);
+
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd == -1) return false;
+    // A socket that answers belongs to a running server; one that does not is left from a dead one.
+    if (connect(fd, (sockaddr *)&address, sizeof address) == 0) {
+        close(fd);
+        return false;
+    }
+    close(fd);
+    unlink(path);
+
+    server *s = new server;
+    s->path = path;
+    s->listen_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s->listen_fd == -1 || bind(s->listen_fd, (sockaddr *)&address, sizeof address) != 0 ||
+        listen(s->listen_fd, 16) != 0 || pipe2(s->wake, O_CLOEXEC) != 0) {
+        if (s->listen_fd != -1) close(s->listen_fd);
+        unlink(path);
+        delete s;
+        return false;
+    }
+    int listen_fd = s->listen_fd, wake_fd = s->wake[0];
+    s->thread = std::thread([this, listen_fd, wake_fd] {
+        while (wait_readable(listen_fd, wake_fd, -1)) {
+            int connection = accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection == -1) continue;
+            serve_connection(this, connection, wake_fd);
+            close(connection);
+        }
+    });
+    server_ = s;
+    return true;
+}
+
+void sim_standin::stop() {
+    if (!server_) return;
+    char byte = 1;
+    if (write(server_->wake[1], &byte, 1) != 1) {
+        // The pipe is empty and ours; this cannot fail short of the process falling apart.
+    }
+    server_->thread.join();
+    close(server_->listen_fd);
+    close(server_->wake[0]);
+    close(server_->wake[1]);
+    unlink(server_->path.c_str());
+    delete server_;
+    server_ = nullptr;
+}
+
+sim_standin::~sim_standin() {
+    stop();
+}
+
+namespace {
+char isolated_dir[64];
+void remove_isolated_dir() {
+    rmdir(isolated_dir);
+}
+} // namespace
+
+void sim_standin::isolate() {
+    if (isolated_dir[0]) return;
+    strcpy(isolated_dir, "/tmp/tarvik-ipc-XXXXXX");
+    // mkdtemp makes it 0700, as the transport demands.
+    if (!mkdtemp(isolated_dir)) {
+        isolated_dir[0] = 0;
+        return;
+    }
+    setenv(IPC_DIR_VARIABLE, isolated_dir, 1);
+    atexit(remove_isolated_dir);
+}
