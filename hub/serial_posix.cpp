@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -84,6 +86,51 @@ int write_once(int fd, const char *bytes, int count) {
     return written;
 }
 
+// Port names are case-insensitive on Windows, and the configuration reader upper-cases every value, so
+// a configured "ttyACM0" arrives as "TTYACM0". A path that does not exist as written is looked up one
+// component at a time, ignoring case; a component that matches exactly is always preferred. False
+// when no such path exists (path is then left as it was).
+bool resolve_ignoring_case(char *path, size_t size) {
+    if (access(path, F_OK) == 0) return true;
+    char resolved[PORT_ENTRY_NAME_SIZE + 8] = "";
+    size_t used = 0;
+    const char *p = path;
+    while (*p) {
+        while (*p == '/') p++;
+        if (!*p) break;
+        size_t n = strcspn(p, "/");
+        char component[256];
+        if (n >= sizeof component) return false;
+        memcpy(component, p, n);
+        component[n] = 0;
+        p += n;
+
+        char candidate[sizeof resolved];
+        if (snprintf(candidate, sizeof candidate, "%s/%s", resolved, component) >= (int)sizeof candidate)
+            return false;
+        if (access(candidate, F_OK) != 0) {
+            DIR *dir = opendir(used ? resolved : "/");
+            if (!dir) return false;
+            bool found = false;
+            while (struct dirent *entry = readdir(dir)) {
+                if (strcasecmp(entry->d_name, component) == 0) {
+                    // Same length as the component, which fitted above.
+                    memcpy(candidate + used + 1, entry->d_name, n);
+                    found = true;
+                    break;
+                }
+            }
+            closedir(dir);
+            if (!found) return false;
+        }
+        memcpy(resolved, candidate, sizeof resolved);
+        used = strlen(resolved);
+    }
+    if (used == 0 || used >= size) return false;
+    memcpy(path, resolved, used + 1);
+    return true;
+}
+
 } // namespace
 
 int serial_open(serial_worker *sws, const char *port_name, int baud) {
@@ -93,6 +140,7 @@ int serial_open(serial_worker *sws, const char *port_name, int baud) {
     sws->serial_handle = SYS_NO_HANDLE;
     // A cut path could name another device: a name too long for any port is not opened at all.
     if (length < 0 || length >= (int)sizeof path) return 0;
+    resolve_ignoring_case(path, sizeof path);
     // Non-blocking, so that neither a missing carrier blocks the open nor a read outlives its time-out;
     // never the controlling terminal, so a board that hangs up cannot signal the hub.
     int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

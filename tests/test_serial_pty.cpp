@@ -93,6 +93,20 @@ TEST_F(PtyPort, ANameWithoutSlashIsADeviceUnderDev) {
     EXPECT_EQ("{DET}", board_reads(5));
 }
 
+TEST_F(PtyPort, NamesAreFoundIgnoringCaseAsWindowsFindsThem) {
+    // The configuration upper-cases every value: a configured path arrives in capitals.
+    test_support::scratch_dir dir;
+    std::string link = (dir.path() / "ttyBoard").string();
+    ASSERT_EQ(0, symlink(path_.c_str(), link.c_str()));
+    std::string upper = link;
+    for (char &c : upper) c = (char)toupper((unsigned char)c);
+    ASSERT_EQ(1, serial_open(&worker_, upper.c_str(), SERIAL_BAUD)) << upper;
+    ASSERT_EQ(5, serial_write(&worker_, "{DET}", 5));
+    EXPECT_EQ("{DET}", board_reads(5));
+    serial_close(&worker_);
+    EXPECT_EQ(0, serial_open(&worker_, (upper + "X").c_str(), SERIAL_BAUD));
+}
+
 TEST_F(PtyPort, BytesTravelBothWays) {
     ASSERT_EQ(1, serial_open(&worker_, path_.c_str(), SERIAL_BAUD));
     std::string frame = "{7SG" + std::string(128, ' ') + "}";
