@@ -8,9 +8,11 @@
 //
 // Who touches what: `serial_workers` record n belongs to the device thread of device n once binding
 // has started it; the configuration loader writes the records' `port_name` and frame sizes on every
-// load, binding writes `serial_handle`, `device_no` and `serial_thread_handle` once at start-up.
-// `running` and `reopen` are read across threads and are atomic. `port_table` and `port_mentioned`
-// are used by the main thread only.
+// load, under config_lock (config.h), and the device thread reads them under it; binding writes
+// `serial_handle`, `device_no` and `serial_thread_handle` once at start-up. `running`, `reopen` and
+// `serial_thread_handle` are atomic: a device thread that cannot open its port clears its thread
+// handle while binding may still be storing it. `port_table` and `port_mentioned` are used by the main
+// thread only.
 #pragma once
 
 #include "sys.h"
@@ -26,11 +28,11 @@
 #define SERIAL_BAUD 115200
 
 struct serial_worker {
-    sys_handle serial_thread_handle; // the device thread; -1 when it could not open its port
-    sys_handle serial_handle;        // the open port, -1 when the device has none
-    std::atomic<int> running;        // the device thread's loop runs while it is 1
-    std::atomic<int> reopen;         // set after a failed LED frame write; the thread reopens the port
-    char port_name[PORT_NAME_SIZE];  // such as COM5; empty = no port
+    std::atomic<sys_handle> serial_thread_handle; // the device thread; -1 when it could not open its port
+    sys_handle serial_handle;                     // the open port, -1 when the device has none
+    std::atomic<int> running;                     // the device thread's loop runs while it is 1
+    std::atomic<int> reopen;        // set after a failed LED frame write; the thread reopens the port
+    char port_name[PORT_NAME_SIZE]; // such as COM5; empty = no port
     int device_no;
     int frame_count;       // output sends so far; odd sends are 7-segment frames, even ones LED frames
     int idle_count;        // passes of the device thread since its last send

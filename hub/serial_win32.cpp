@@ -79,7 +79,12 @@ int serial_write(serial_worker *sws, const char *bytes, int count) {
 int serial_read(serial_worker *sws, char *buffer, int size) {
     if (size <= 0) return 0;
     DWORD got = 0;
-    if (!ReadFile(handle_of(sws), buffer, (DWORD)size, &got, nullptr)) return 0;
+    if (!ReadFile(handle_of(sws), buffer, (DWORD)size, &got, nullptr)) {
+        // An unplugged board's port fails every read at once: keep to the read time-out, so that a
+        // device thread polling it does not spin.
+        Sleep((DWORD)(2 * size + 100));
+        return 0;
+    }
     return (int)got;
 }
 

@@ -1,0 +1,3 @@
+#include "out_values.h"
+
+int32_t out_values[CONFIG_ITEMS_MAX];
