@@ -94,10 +94,9 @@ bool is_integer(const config_item &item) {
     return item.type == TYPE_INT || item.type == TYPE_UINT;
 }
 
-// The number in the first bytes: sizes 1 and 2 widened by the type, every other size the first four
-// bytes as a signed number (so size 3 gives its 24-bit value, the fourth byte being 0).
-int32_t number_at(const config_item &item, const uint8_t *bytes) {
-    bool with_sign = item.type == TYPE_INT;
+// The number in the first bytes: sizes 1 and 2 widened with or without sign, every other size the
+// first four bytes as a signed number (so size 3 gives its 24-bit value, the fourth byte being 0).
+int32_t number_at(const config_item &item, const uint8_t *bytes, bool with_sign) {
     if (item.size == 1) return with_sign ? sign_extend(bytes[0], 8) : bytes[0];
     if (item.size == 2) return with_sign ? sign_extend(get_u16(bytes), 16) : (int32_t)get_u16(bytes);
     return as_int32(get_u32(bytes));
@@ -149,8 +148,11 @@ void step_float(const config_item &item, uint8_t *buffer) {
 }
 
 void step_integer(const config_item &item, uint8_t *buffer) {
-    int32_t number = number_at(item, buffer);
-    if (item.encoding == ENC_BCD) number = as_int32(bcd_to_int((uint32_t)number));
+    // BCD digits carry no sign: a top digit of 8 or 9 in an INT item must not widen into a negative
+    // number, whose decoding would be nonsense.
+    bool bcd = item.encoding == ENC_BCD;
+    int32_t number = number_at(item, buffer, item.type == TYPE_INT && !bcd);
+    if (bcd) number = as_int32(bcd_to_int((uint32_t)number));
     // Wide, so that extreme values and steps cannot overflow; every outcome below is within the
     // bounds, which are 32-bit numbers.
     int64_t x = (int64_t)number + item.inci;
@@ -224,7 +226,7 @@ void compute_output(int i) {
         double v;
         switch (item.type) {
         case TYPE_INT:
-        case TYPE_UINT: v = number_at(item, item.raw); break;
+        case TYPE_UINT: v = number_at(item, item.raw, item.type == TYPE_INT); break;
         case TYPE_FLOAT: v = as_float(get_u32(item.raw)); break;
         case TYPE_STRING: v = string_number(item); break;
         default: return;
