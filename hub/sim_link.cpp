@@ -28,15 +28,14 @@ int hex_digit(char c) {
     return 0;
 }
 
-// The exchange failed: say why on the console and let the main loop reconnect.
-int exchange_failed(int result) {
+} // namespace
+
+// Says why on the console and lets the main loop reconnect.
+void sim_exchange_failed(int result) {
     printf("%s\n", fsuipc_error_text(result));
     fflush(stdout);
     sim_link_ok = 0;
-    return 0;
 }
-
-} // namespace
 
 int sim_link_open() {
     int result;
@@ -62,18 +61,24 @@ int sim_link_open() {
     return 1;
 }
 
-int sim_read_now(uint32_t offset, uint32_t size, void *destination) {
+int sim_read_fetch(uint32_t offset, uint32_t size, void *destination) {
     int result;
-    if (!fsuipc_read(offset, size, destination, &result)) return 1;
+    if (!fsuipc_read(offset, size, destination, &result)) return -1;
     if (fsuipc_process(&result)) return 1;
-    return exchange_failed(result);
+    sim_exchange_failed(result);
+    return 0;
+}
+
+int sim_read_now(uint32_t offset, uint32_t size, void *destination) {
+    return sim_read_fetch(offset, size, destination) != 0;
 }
 
 int sim_write_now(uint32_t offset, uint32_t size, const void *source) {
     int result;
     if (!fsuipc_write(offset, size, source, &result)) return 1;
     if (fsuipc_process(&result)) return 1;
-    return exchange_failed(result);
+    sim_exchange_failed(result);
+    return 0;
 }
 
 void sim_link_set() {

@@ -24,6 +24,13 @@ int sim_link_open();
 // as a line and the link flag cleared.
 int sim_read_now(uint32_t offset, uint32_t size, void *destination);
 int sim_write_now(uint32_t offset, uint32_t size, const void *source);
+// sim_read_now for a caller that must know whether the destination now holds the offset's bytes:
+// 1 when the exchange brought them, 0 when it failed (printed, flag cleared), -1 when the request
+// could not be queued (nothing printed, flag unchanged, destination untouched).
+int sim_read_fetch(uint32_t offset, uint32_t size, void *destination);
+// What every failed exchange does: the result code's text as a line on the console, the link flag
+// cleared.
+void sim_exchange_failed(int result);
 
 void sim_link_set();
 void sim_link_clear();

@@ -157,6 +157,43 @@ TEST_F(SimLink, SingleReadsAndWritesRunTheirOwnExchange) {
     EXPECT_EQ(0, sim_link_state());
 }
 
+// The read that tells its caller whether the destination holds the offset's bytes.
+TEST_F(SimLink, FetchTellsDataFailureAndNotQueuedApart) {
+    ASSERT_TRUE(standin.start());
+    int opened = 0;
+    open_and_capture(&opened);
+    ASSERT_EQ(1, opened);
+    sim_link_set();
+    standin.set_value(0x0BC0, 2, 0x4321);
+    uint16_t value = 0;
+    static uint8_t huge[FSUIPC_REQUEST_AREA];
+    {
+        capture out(1);
+        EXPECT_EQ(1, sim_read_fetch(0x0BC0, 2, &value));
+        EXPECT_EQ(0x4321, value);
+        value = 7;
+        EXPECT_EQ(-1, sim_read_fetch(0, FSUIPC_REQUEST_AREA, huge));
+        EXPECT_EQ("", out.text());
+    }
+    EXPECT_EQ(1, sim_link_state());
+    standin.set_behaviour(sim_standin::bad_reply, 0);
+    {
+        capture out(1);
+        EXPECT_EQ(0, sim_read_fetch(0x0BC0, 2, &value));
+        EXPECT_EQ("IPC request contains bad data\n", out.text());
+    }
+    EXPECT_EQ(7, value);
+    EXPECT_EQ(0, sim_link_state());
+    fsuipc_close();
+    sim_link_set();
+    {
+        capture out(1);
+        EXPECT_EQ(-1, sim_read_fetch(0x0BC0, 2, &value));
+        EXPECT_EQ("", out.text());
+    }
+    EXPECT_EQ(1, sim_link_state());
+}
+
 TEST(SimLinkClosed, SingleRequestsOnAClosedClientPassSilently) {
     sim_link_set();
     uint32_t value = 7;
