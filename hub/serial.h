@@ -9,9 +9,9 @@
 // Who touches what: `serial_workers` record n belongs to the device thread of device n once binding
 // has started it; the configuration loader writes the records' `port_name` and frame sizes on every
 // load, under config_lock (config.h), and the device thread reads them under it; binding writes
-// `serial_handle`, `device_no` and `serial_thread_handle` once at start-up. `running`, `reopen` and
-// `serial_thread_handle` are atomic: a device thread that cannot open its port clears its thread
-// handle while binding may still be storing it. `port_table` and `port_mentioned` are used by the main
+// `serial_handle`, `device_no` and `serial_thread_handle` once at start-up; the thread handle is in
+// place before the thread runs (sys_thread_start), so a device thread that cannot open its port may
+// clear it. `running` and `reopen` are atomic. `port_table` and `port_mentioned` are used by the main
 // thread only.
 #pragma once
 
@@ -28,7 +28,7 @@
 #define SERIAL_BAUD 115200
 
 struct serial_worker {
-    std::atomic<sys_handle> serial_thread_handle; // the device thread; -1 when it could not open its port
+    sys_handle serial_thread_handle; // the device thread; -1 when it could not open its port
     sys_handle serial_handle;                     // the open port, -1 when the device has none
     std::atomic<int> running;                     // the device thread's loop runs while it is 1
     std::atomic<int> reopen;        // set after a failed LED frame write; the thread reopens the port
@@ -55,8 +55,8 @@ void port_mark_mentioned(int n);
 void port_clear_mentioned();
 // The name of the first entry whose device id is device_id, cut to fit size bytes; empty when none.
 void port_name_by_id(int device_id, char *dest, int size);
-// Hands over the handle of the first entry named exactly so, once: the entry's handle becomes -1.
-// -1 when no entry has that name.
+// Hands over the handle of the first entry with that name (serial_same_port), once: the entry's
+// handle becomes -1. -1 when no entry has that name.
 sys_handle port_take_by_name(const char *name);
 // Closes every handle the table still holds.
 void port_close_unclaimed();
@@ -73,5 +73,9 @@ int serial_read(serial_worker *sws, char *buffer, int size);
 void serial_close(serial_worker *sws);
 // Closes a port handle; -1 is ignored.
 void serial_close_handle(sys_handle handle);
+// Whether two port names name the same port as the hub compares them: exactly on Windows, where the
+// names are the system's own COM names; ignoring case here, where device names are lower case but a
+// configured name arrives upper-cased, as serial_open finds it.
+bool serial_same_port(const char *a, const char *b);
 void serial_run(serial_worker *sws);
 int serial_running(serial_worker *sws);

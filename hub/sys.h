@@ -14,7 +14,9 @@ uint64_t sys_now_ms();
 
 typedef int (*sys_thread_proc)(void *arg);
 // Starts a thread running at once with default stack and security; its handle, or SYS_NO_HANDLE.
-sys_handle sys_thread_start(sys_thread_proc proc, void *arg);
+// With handle_out, the handle is stored there before proc runs, so the thread itself may overwrite
+// that place without racing its creator.
+sys_handle sys_thread_start(sys_thread_proc proc, void *arg, sys_handle *handle_out = nullptr);
 
 // The program's own full path, NUL-terminated; its length, or 0 on failure.
 int sys_own_path(char *path, int size);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <semaphore.h>
 
 extern char **environ;
 
@@ -26,28 +27,55 @@ namespace {
 struct thread_start_args {
     sys_thread_proc proc;
     void *arg;
+    sem_t *handle_stored; // posted by the creator once the handle is in place; null when not waited for
 };
 
 void *thread_entry(void *p) {
     thread_start_args a = *(thread_start_args *)p;
     free(p);
+    if (a.handle_stored) {
+        while (sem_wait(a.handle_stored) != 0) {
+        }
+        sem_destroy(a.handle_stored);
+        free(a.handle_stored);
+    }
     a.proc(a.arg);
     return nullptr;
 }
 } // namespace
 
-sys_handle sys_thread_start(sys_thread_proc proc, void *arg) {
+sys_handle sys_thread_start(sys_thread_proc proc, void *arg, sys_handle *handle_out) {
     auto *a = (thread_start_args *)malloc(sizeof(thread_start_args));
     if (!a) return SYS_NO_HANDLE;
     a->proc = proc;
     a->arg = arg;
+    a->handle_stored = nullptr;
+    if (handle_out) {
+        a->handle_stored = (sem_t *)malloc(sizeof(sem_t));
+        if (!a->handle_stored || sem_init(a->handle_stored, 0, 0) != 0) {
+            free(a->handle_stored);
+            free(a);
+            *handle_out = SYS_NO_HANDLE;
+            return SYS_NO_HANDLE;
+        }
+    }
+    sem_t *handle_stored = a->handle_stored;
     pthread_t t;
     if (pthread_create(&t, nullptr, thread_entry, a) != 0) {
+        if (handle_stored) {
+            sem_destroy(handle_stored);
+            free(handle_stored);
+            *handle_out = SYS_NO_HANDLE;
+        }
         free(a);
         return SYS_NO_HANDLE;
     }
     // Threads are never joined: they run until the process ends, as on Windows.
     pthread_detach(t);
+    if (handle_out) {
+        *handle_out = (sys_handle)t;
+        sem_post(handle_stored);
+    }
     return (sys_handle)t;
 }
 

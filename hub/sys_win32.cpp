@@ -19,15 +19,20 @@ DWORD WINAPI thread_entry(LPVOID p) {
 }
 } // namespace
 
-sys_handle sys_thread_start(sys_thread_proc proc, void *arg) {
+sys_handle sys_thread_start(sys_thread_proc proc, void *arg, sys_handle *handle_out) {
     auto *a = (thread_start_args *)HeapAlloc(GetProcessHeap(), 0, sizeof(thread_start_args));
     if (!a) return SYS_NO_HANDLE;
     a->proc = proc;
     a->arg = arg;
-    HANDLE h = CreateThread(nullptr, 0, thread_entry, a, 0, nullptr);
+    HANDLE h = CreateThread(nullptr, 0, thread_entry, a, handle_out ? CREATE_SUSPENDED : 0, nullptr);
     if (!h) {
         HeapFree(GetProcessHeap(), 0, a);
+        if (handle_out) *handle_out = SYS_NO_HANDLE;
         return SYS_NO_HANDLE;
+    }
+    if (handle_out) {
+        *handle_out = (sys_handle)h;
+        ResumeThread(h);
     }
     return (sys_handle)h;
 }

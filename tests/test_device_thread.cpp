@@ -182,7 +182,7 @@ TEST_F(DeviceThread, EndsWhenItsPortCannotBeOpened) {
     w.serial_thread_handle = 1234;
     EXPECT_EQ(0, serial_thread(&w));
     EXPECT_EQ(SYS_NO_HANDLE, w.serial_handle);
-    EXPECT_EQ(SYS_NO_HANDLE, w.serial_thread_handle.load());
+    EXPECT_EQ(SYS_NO_HANDLE, w.serial_thread_handle);
     EXPECT_EQ(0, w.running.load());
     EXPECT_FALSE(std::filesystem::exists(LOG_FILE_NAME)) << log_text();
 }
