@@ -40,7 +40,7 @@ void port_name_by_id(int device_id, char *dest, int size) {
 
 sys_handle port_take_by_name(const char *name) {
     for (port_entry &entry : port_table)
-        if (strcmp(entry.name, name) == 0) {
+        if (serial_same_port(entry.name, name)) {
             sys_handle handle = entry.handle;
             entry.handle = SYS_NO_HANDLE;
             return handle;

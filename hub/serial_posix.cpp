@@ -201,3 +201,5 @@ int serial_read(serial_worker *sws, char *buffer, int size) {
 void serial_close_handle(sys_handle handle) {
     if (handle != SYS_NO_HANDLE) close((int)handle);
 }
+
+bool serial_same_port(const char *a, const char *b) { return strcasecmp(a, b) == 0; }

@@ -1,6 +1,8 @@
 // Serial ports through the Windows communications API.
 #include "serial.h"
 
+#include <cstring>
+
 #include <windows.h>
 
 #include <cstdio>
@@ -91,3 +93,5 @@ int serial_read(serial_worker *sws, char *buffer, int size) {
 void serial_close_handle(sys_handle handle) {
     if (handle != SYS_NO_HANDLE) CloseHandle((HANDLE)handle);
 }
+
+bool serial_same_port(const char *a, const char *b) { return strcmp(a, b) == 0; }
