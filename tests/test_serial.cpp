@@ -54,18 +54,30 @@ TEST(PortMentioned, MarksOnlyDeviceNumbersZeroToSeven) {
         EXPECT_EQ(0, flag);
 }
 
-TEST(PortTakeByName, HandsTheHandleOverOnceAndComparesExactly) {
+TEST(PortTakeByName, HandsTheHandleOverOnceAndComparesWholeNames) {
     clear_table();
     set_entry(0, "COM3", 1, 1003);
     set_entry(1, "COM4", 1, 1004);
     set_entry(7, "COM9", 2, 1009); // entries after a free one are still looked at
-    EXPECT_EQ(SYS_NO_HANDLE, port_take_by_name("com4"));
     EXPECT_EQ(SYS_NO_HANDLE, port_take_by_name("COM"));
+    EXPECT_EQ(SYS_NO_HANDLE, port_take_by_name("COM44"));
     EXPECT_EQ(1004, port_take_by_name("COM4"));
     EXPECT_EQ(SYS_NO_HANDLE, port_take_by_name("COM4"));
     EXPECT_EQ(SYS_NO_HANDLE, port_table[1].handle);
     EXPECT_EQ(1009, port_take_by_name("COM9"));
     EXPECT_EQ(1003, port_table[0].handle);
+    clear_table();
+}
+
+TEST(PortTakeByName, ComparesNamesAsThePlatformDoes) {
+    clear_table();
+    set_entry(0, "ttyACM0", 1, 1003);
+    // Windows names are the system's own COM names, compared exactly; here a configured name arrives
+    // upper-cased and still names the lower-case device.
+    bool ignoring_case = serial_same_port("ttyACM0", "TTYACM0");
+    EXPECT_EQ(ignoring_case ? 1003 : SYS_NO_HANDLE, port_take_by_name("TTYACM0"));
+    EXPECT_FALSE(serial_same_port("ttyACM0", "ttyACM1"));
+    EXPECT_TRUE(serial_same_port("COM4", "COM4"));
     clear_table();
 }
 
