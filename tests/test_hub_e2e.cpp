@@ -82,6 +82,11 @@ class Hub : public ::testing::Test {
     }
     void TearDown() override {
         hub_.stop();
+        // Built with a sanitizer, the hub reports on its console; any report fails the test.
+        std::string out = hub_.output();
+        for (const char *report : {"WARNING: ThreadSanitizer", "ERROR: AddressSanitizer", "runtime error:",
+                                   "ERROR: LeakSanitizer"})
+            EXPECT_EQ(std::string::npos, out.find(report)) << report;
         if (HasFailure()) printf("--- hub output ---\n%s\n------------------\n", hub_.output().c_str());
     }
     board_emu &board(int id, const std::string &link_name) {
