@@ -29,6 +29,8 @@ class sim_standin_process {
   private:
     static std::string own_directory();
     bool read_line(std::string *line, int timeout_ms);
+    // Moves the first whole line already received into line; false when none has come yet.
+    bool take_pending_line(std::string *line);
     bool write_text(const std::string &text);
     intptr_t process_ = -1;
     intptr_t to_child_ = -1;

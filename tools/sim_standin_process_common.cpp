@@ -15,6 +15,15 @@ std::vector<std::string> sim_standin_process::command(const std::string &line, i
     return answer;
 }
 
+bool sim_standin_process::take_pending_line(std::string *line) {
+    size_t end = pending_.find('\n');
+    if (end == std::string::npos) return false;
+    *line = pending_.substr(0, end);
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    pending_.erase(0, end + 1);
+    return true;
+}
+
 std::string sim_standin_process::ask(const std::string &line) {
     std::vector<std::string> answer = command(line);
     return answer.empty() ? std::string() : answer.back();

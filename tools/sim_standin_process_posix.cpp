@@ -57,13 +57,7 @@ bool sim_standin_process::start(const std::string &program, const std::vector<st
 bool sim_standin_process::read_line(std::string *line, int timeout_ms) {
     uint64_t deadline = sys_now_ms() + (uint64_t)timeout_ms;
     for (;;) {
-        size_t end = pending_.find('\n');
-        if (end != std::string::npos) {
-            *line = pending_.substr(0, end);
-            if (!line->empty() && line->back() == '\r') line->pop_back();
-            pending_.erase(0, end + 1);
-            return true;
-        }
+        if (take_pending_line(line)) return true;
         uint64_t now = sys_now_ms();
         if (from_child_ == -1 || now >= deadline) return false;
         struct pollfd p = {(int)from_child_, POLLIN, 0};
