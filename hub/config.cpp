@@ -134,18 +134,6 @@ void stage_current() {
         copy_text(new_settings[i], settings_table[i].destination, settings_table[i].capacity);
 }
 
-// The one place where a load changes what other threads read.
-void config_publish() {
-    std::lock_guard<std::mutex> lock(config_lock);
-    memcpy(config_items, new_items, sizeof config_items);
-    for (int n = 0; n < SERIAL_WORKERS; n++) {
-        copy_text(serial_workers[n].port_name, new_workers[n].port_name, PORT_NAME_SIZE);
-        serial_workers[n].numeric_outs_max = new_workers[n].numeric_outs_max;
-        serial_workers[n].discrete_outs_max = new_workers[n].discrete_outs_max;
-    }
-    for (int i = 0; i < SETTINGS_COUNT; i++)
-        copy_text(settings_table[i].destination, new_settings[i], settings_table[i].capacity);
-}
 
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -317,6 +305,29 @@ bool device_in_range() {
 
 } // namespace
 
+// The one place where a load changes what other threads read.
+void config_publish() {
+    std::lock_guard<std::mutex> lock(config_lock);
+    memcpy(config_items, new_items, sizeof config_items);
+    for (int n = 0; n < SERIAL_WORKERS; n++) {
+        copy_text(serial_workers[n].port_name, new_workers[n].port_name, PORT_NAME_SIZE);
+        serial_workers[n].numeric_outs_max = new_workers[n].numeric_outs_max;
+        serial_workers[n].discrete_outs_max = new_workers[n].discrete_outs_max;
+    }
+    for (int i = 0; i < SETTINGS_COUNT; i++)
+        copy_text(settings_table[i].destination, new_settings[i], settings_table[i].capacity);
+}
+
+void config_load_start() {
+    cur_item = -1;
+    last_output_no = -1;
+    cur_device = 0;
+    config_errors = 0;
+    item_open = false;
+    stage_current();
+    port_clear_mentioned();
+}
+
 int keyword_lookup(const keyword *table, char *word) {
     str_toupper(word);
     for (const keyword *row = table; row->word[0]; row++)
@@ -393,14 +404,8 @@ int config_handler(int line, void *, char *section, char *name, char *value) {
 }
 
 int config_load(const char *prefix) {
-    cur_item = -1;
-    last_output_no = -1;
-    cur_device = 0;
-    config_errors = 0;
-    item_open = false;
-    stage_current();
+    config_load_start();
     log_line("Config file loading");
-    port_clear_mentioned();
 
     char path[512];
     int length = snprintf(path, sizeof path, "%s%s", prefix, CONFIG_FILE_NAME);

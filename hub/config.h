@@ -105,6 +105,11 @@ extern char indication_setting[50];
 // The hub's ini handler; the user pointer is not used. 0 only for a line of an unknown section. It
 // writes into the load under way, which config_load publishes.
 int config_handler(int line, void *user, char *section, char *name, char *value);
+// A load in two halves, for a reader that feeds config_handler itself (ini_read_text): config_load_start
+// resets the loader state and stages what is in force; config_publish puts the load under way in
+// force. config_load runs both around the file.
+void config_load_start();
+void config_publish();
 // Reads prefix + "tarvik.ini" into a fresh table and prints the totals. 1 when the file was read (with
 // or without errors), 0 when it could not be opened (the table is then empty).
 int config_load(const char *prefix);

@@ -5,7 +5,7 @@
 // Handles start as "none": binding sets them all, but nothing may ever mistake a zero for an open port
 // (on POSIX descriptor 0 is standard input).
 #define NO_WORKER                                                                                            \
-    { {SYS_NO_HANDLE}, SYS_NO_HANDLE, {0}, {0}, "", 0, 0, 0, 0, 0 }
+    { SYS_NO_HANDLE, SYS_NO_HANDLE, {0}, {0}, "", 0, 0, 0, 0, 0 }
 serial_worker serial_workers[SERIAL_WORKERS] = {NO_WORKER, NO_WORKER, NO_WORKER, NO_WORKER,
                                                 NO_WORKER, NO_WORKER, NO_WORKER, NO_WORKER};
 

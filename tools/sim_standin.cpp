@@ -3,6 +3,7 @@
 #include "fsuipc.h"
 #include "sys.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -21,6 +22,12 @@ void put_u32(uint8_t *p, uint32_t v) {
 // version at 0x330A) is taken note of, not stored over the 0xFADE mark.
 bool version_offset(uint64_t offset) {
     return offset >= 0x3304 && offset < 0x330C;
+}
+
+uint64_t steady_us() {
+    return (uint64_t)std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 } // namespace
 
@@ -131,7 +138,7 @@ bool sim_standin::serve_block(uint8_t *block, uint32_t size, const char *mapping
         } else {
             for (uint32_t i = 0; i < length && (uint64_t)offset + i < space_size; i++)
                 if (!version_offset(offset + i)) space_[offset + i] = data[i];
-            writes_.push_back(write_entry{next_sequence_++, sys_now_ms(), offset,
+            writes_.push_back(write_entry{next_sequence_++, sys_now_ms(), steady_us(), offset,
                                           std::vector<uint8_t>(data, data + length)});
             if (writes_.size() > WRITE_LOG_MAX) writes_.pop_front();
         }

@@ -45,6 +45,9 @@ class sim_standin {
     struct write_entry {
         uint64_t sequence; // counts every write since the start, never reset
         uint64_t time_ms;  // sys_now_ms when the write was carried out
+        // The same moment in microseconds of std::chrono::steady_clock (CLOCK_MONOTONIC on Linux, so
+        // comparable with another process's clock there): for latency measurements finer than a ms.
+        uint64_t time_us;
         uint32_t offset;
         std::vector<uint8_t> data;
     };
