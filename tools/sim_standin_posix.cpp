@@ -19,11 +19,22 @@
 #include <cstring>
 #include <thread>
 
+// The block of the last exchange stays mapped while the client keeps using it: mapping and unmapping
+// it for every message would cost more than the exchange itself (an unmap in a process with threads
+// interrupts every processor that ran one), and the stand-in would then stand in for a slow module.
+struct mapped_block {
+    std::string name;
+    dev_t device = 0;
+    ino_t inode = 0;
+    void *view = nullptr;
+};
+
 struct sim_standin::server {
     int listen_fd = -1;
     int wake[2] = {-1, -1};
     std::string path;
     std::thread thread;
+    mapped_block block; // the server thread's own
 };
 
 namespace {
@@ -54,7 +65,38 @@ void answer(int fd, intptr_t reply) {
     }
 }
 
-void serve_connection(sim_standin *standin, int fd, int wake_fd) {
+void forget_block(mapped_block *block) {
+    if (block->view) munmap(block->view, FSUIPC_BLOCK_SIZE);
+    *block = mapped_block();
+}
+
+// The client's block by its name: the one mapped already when it is still the same object (a client
+// that reconnects makes a new one, and a new process may reuse an old name).
+void *map_block(mapped_block *block, const char *name) {
+    char shm_name[96];
+    snprintf(shm_name, sizeof shm_name, "/%s", name);
+    int block_fd = shm_open(shm_name, O_RDWR | O_CLOEXEC, 0);
+    struct stat s;
+    if (block_fd == -1 || fstat(block_fd, &s) != 0 || s.st_size < FSUIPC_BLOCK_SIZE) {
+        if (block_fd != -1) close(block_fd);
+        return nullptr;
+    }
+    if (block->view && block->name == name && block->device == s.st_dev && block->inode == s.st_ino) {
+        close(block_fd);
+        return block->view;
+    }
+    forget_block(block);
+    void *view = mmap(nullptr, FSUIPC_BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, block_fd, 0);
+    close(block_fd);
+    if (view == MAP_FAILED) return nullptr;
+    block->name = name;
+    block->device = s.st_dev;
+    block->inode = s.st_ino;
+    block->view = view;
+    return view;
+}
+
+void serve_connection(sim_standin *standin, mapped_block *block, int fd, int wake_fd) {
     char line[160];
     size_t got = 0;
     while (got < sizeof line - 1) {
@@ -72,24 +114,13 @@ void serve_connection(sim_standin *standin, int fd, int wake_fd) {
         answer(fd, 0); // a message the module does not know
         return;
     }
-    char shm_name[96];
-    snprintf(shm_name, sizeof shm_name, "/%s", name);
-    int block_fd = shm_open(shm_name, O_RDWR | O_CLOEXEC, 0);
-    struct stat s;
-    if (block_fd == -1 || fstat(block_fd, &s) != 0 || s.st_size < FSUIPC_BLOCK_SIZE) {
-        if (block_fd != -1) close(block_fd);
-        answer(fd, 0);
-        return;
-    }
-    void *view = mmap(nullptr, FSUIPC_BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, block_fd, 0);
-    close(block_fd);
-    if (view == MAP_FAILED) {
+    void *view = map_block(block, name);
+    if (!view) {
         answer(fd, 0);
         return;
     }
     intptr_t reply = 0;
     bool replies = standin->serve_block((uint8_t *)view, FSUIPC_BLOCK_SIZE, name, &reply);
-    munmap(view, FSUIPC_BLOCK_SIZE);
     if (replies)
         answer(fd, reply);
     else
@@ -128,13 +159,15 @@ bool sim_standin::start() {
         return false;
     }
     int listen_fd = s->listen_fd, wake_fd = s->wake[0];
-    s->thread = std::thread([this, listen_fd, wake_fd] {
+    mapped_block *block = &s->block;
+    s->thread = std::thread([this, listen_fd, wake_fd, block] {
         while (wait_readable(listen_fd, wake_fd, -1)) {
             int connection = accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection == -1) continue;
-            serve_connection(this, connection, wake_fd);
+            serve_connection(this, block, connection, wake_fd);
             close(connection);
         }
+        forget_block(block);
     });
     server_ = s;
     return true;
