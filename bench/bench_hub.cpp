@@ -558,6 +558,8 @@ int main(int argc, char **argv) {
         }
     }
     if (seconds <= 0) seconds = 1;
+    // The hub runs in a scratch directory of its own.
+    program = fs::absolute(program).string();
 
     sim_standin::isolate();
     sim_standin sim;

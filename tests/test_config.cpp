@@ -1,6 +1,7 @@
 // The configuration loader: "tarvik.ini" in a scratch directory, loaded as the hub loads it, and the
 // items, records, settings and messages that come of it.
 #include "config.h"
+#include "ini.h"
 #include "log.h"
 #include "serial.h"
 #include "test_support.h"
@@ -383,4 +384,24 @@ TEST(KeywordPrefixLookup, ComparesTheFirstNCharactersOfRowsNoLongerThanN) {
         strcpy(word, c.word);
         EXPECT_EQ(c.value, keyword_prefix_lookup(section_kinds, word, c.n)) << c.word << " " << c.n;
     }
+}
+
+// A load fed from a text through the two halves starts as fresh as config_load does: an item the last
+// load left open takes no keys of the next, whose first item key then has no item to set.
+TEST_F(Config, ALoadInTwoHalvesStartsFromAFreshLoaderState) {
+    load("[DEVICE]\nPORT = 3\n[KEY1]\nMODE = DISCRETE_EVENT\nOFFSET = 0BE8\n");
+    ASSERT_EQ(1, used_items());
+
+    capture out(1);
+    config_load_start();
+    EXPECT_EQ(0, ini_read_text("[KEY2]\nOFFSET = 1234\nMODE = NUMERIC_EVENT\nSIZE = 2\n", config_handler, nullptr));
+    config_publish();
+    EXPECT_EQ(1, config_errors);
+    EXPECT_NE(std::string::npos, out.text().find("Line 2: Error! No item for keyword: OFFSET"));
+    ASSERT_EQ(1, used_items());
+    EXPECT_EQ(MODE_NUMERIC_EVENT, config_items[0].mode);
+    EXPECT_EQ(2, (int)config_items[0].id); // device 0 again: the DEVICE PORT of the last load is gone
+    EXPECT_EQ(0u, config_items[0].offset);
+    EXPECT_EQ(2, config_items[0].size);
+    EXPECT_EQ(0, port_mentioned[3]);
 }
