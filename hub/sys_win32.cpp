@@ -45,8 +45,11 @@ int sys_own_path(char *path, int size) {
 }
 
 int sys_start_detached(const char *path) {
-    char command[MAX_PATH + 1];
-    lstrcpynA(command, path, sizeof command);
+    // Quoted: unquoted, a path with blanks ("C:\Program Files\...") would first be tried as a shorter
+    // program name ("C:\Program.exe") that anyone could have put there.
+    char command[MAX_PATH + 3];
+    if (lstrlenA(path) > MAX_PATH) return 0;
+    wsprintfA(command, "\"%s\"", path);
     STARTUPINFOA si;
     PROCESS_INFORMATION pi;
     ZeroMemory(&si, sizeof si);

@@ -154,8 +154,9 @@ TEST_F(DeviceThread, EventFramesReachTheQueue) {
     auto board = board_for(0);
     device_run run(serial_workers[0]);
     ASSERT_TRUE(run.started());
-    EXPECT_NE(std::string::npos,
-              log_text().find("Thread for device:0 serial port: " + board->port_name() + " started"));
+    // The thread logs its start just after it marks itself running.
+    std::string started = "Thread for device:0 serial port: " + board->port_name() + " started";
+    EXPECT_TRUE(wait_until([&] { return log_text().find(started) != std::string::npos; })) << log_text();
 
     ASSERT_TRUE(board->send_frame("AX0102"));
     ASSERT_TRUE(board->send_frame("80120"));
