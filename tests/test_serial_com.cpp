@@ -51,7 +51,8 @@ TEST_F(ComPair, BytesTravelBothWays) {
 TEST_F(ComPair, AReadWithNothingToReadGivesZero) {
     uint64_t start = sys_now_ms();
     EXPECT_EQ("", reads(&hub_, 1));
-    EXPECT_GE(sys_now_ms() - start, 90u); // a 102 ms total time-out, measured with a coarse clock
+    // A 102 ms total time-out, which Wine serves on its own timer: well above nothing, not exact.
+    EXPECT_GE(sys_now_ms() - start, 50u);
 }
 
 TEST_F(ComPair, CloseReleasesThePort) {
