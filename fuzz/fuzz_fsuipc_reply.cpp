@@ -10,6 +10,7 @@
 // then patches of the block: offset (2 bytes, little-endian, within the block), length, bytes.
 #include "fsuipc.h"
 #include "ipc.h"
+#include "le_bytes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,14 +30,6 @@ const uint8_t pattern = 0xCC;
 
 void check(bool ok) {
     if (!ok) __builtin_trap();
-}
-
-uint32_t get_u32(const uint8_t *p) {
-    return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-void put_u32(uint8_t *p, uint32_t v) {
-    for (int i = 0; i < 4; i++) p[i] = (uint8_t)(v >> (8 * i));
 }
 
 // An honest module for the records as the client left them: reads get a recognisable value, except

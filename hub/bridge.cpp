@@ -1,6 +1,7 @@
 #include "bridge.h"
 
 #include "fsuipc.h"
+#include "le_bytes.h"
 #include "sim_link.h"
 
 #include <cfloat>
@@ -13,27 +14,6 @@ namespace {
 
 // Event kinds of the board frames that drive items.
 enum { KIND_STEP_1 = 1, KIND_STEP_2 = 2, KIND_RELEASE = 4, KIND_PRESS = 8 };
-
-// Offsets are little-endian, whatever the host.
-uint32_t get_u32(const uint8_t *p) {
-    return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-uint32_t get_u16(const uint8_t *p) {
-    return p[0] | (uint32_t)p[1] << 8;
-}
-
-void put_u32(uint8_t *p, uint32_t v) {
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
-}
-
-void put_u16(uint8_t *p, uint32_t v) {
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-}
 
 int32_t as_int32(uint32_t v) {
     int32_t i;

@@ -1,6 +1,7 @@
 #include "fsuipc.h"
 
 #include "ipc.h"
+#include "le_bytes.h"
 #include "sys.h"
 
 #include <cstdio>
@@ -65,17 +66,6 @@ struct client_state {
 };
 
 client_state client = {0, 0, 0, 0, nullptr, SYS_NO_HANDLE, 0, 0, SYS_NO_HANDLE, 0, {}};
-
-uint32_t get_u32(const uint8_t *p) {
-    return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-void put_u32(uint8_t *p, uint32_t v) {
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
-}
 
 // Type, offset and size lie at the same places in both kinds of record.
 void put_header(uint8_t *record, uint32_t type, uint32_t offset, uint32_t size) {

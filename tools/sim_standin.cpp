@@ -1,6 +1,7 @@
 #include "sim_standin.h"
 
 #include "fsuipc.h"
+#include "le_bytes.h"
 #include "sys.h"
 
 #include <chrono>
@@ -8,15 +9,6 @@
 
 namespace {
 #define WRITE_LOG_MAX 10000
-
-uint32_t get_u32(const uint8_t *p) {
-    return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-void put_u32(uint8_t *p, uint32_t v) {
-    for (int i = 0; i < 4; i++)
-        p[i] = (uint8_t)(v >> (8 * i));
-}
 
 // The module's and the simulator's versions: a client's write there (the client announcing its own
 // version at 0x330A) is taken note of, not stored over the 0xFADE mark.
