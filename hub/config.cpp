@@ -4,6 +4,7 @@
 #include "ini.h"
 #include "log.h"
 #include "serial.h"
+#include "sim_link.h"
 
 #include <cfloat>
 #include <cmath>
@@ -162,30 +163,6 @@ int32_t decimal(const char *text) {
     return value;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// A hexadecimal number by the scanf "%X" rules (white space, a sign, an optional 0x), low 32 bits;
-// false when there is no digit.
-bool read_hex(const char *text, uint32_t *value) {
-    while (is_space(*text))
-        text++;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+') text++;
-    if (text[0] == '0' && (text[1] == 'X' || text[1] == 'x') && hex_digit(text[2]) >= 0) text += 2;
-    uint32_t v = 0;
-    bool digits = false;
-    for (int d; (d = hex_digit(*text)) >= 0; text++, digits = true)
-        v = v * 16u + (uint32_t)d;
-    if (!digits) return false;
-    *value = negative ? 0u - v : v;
-    return true;
-}
-
 // atof, stored as a 32-bit float; numbers beyond its range become infinities, as the FPU would make them.
 float floating(const char *text) {
     double d = atof(text);
@@ -253,7 +230,7 @@ void set_by_type(const config_item *item, const char *value, int32_t *as_int, fl
 
 void set_item_key(int line, int key, config_item *item, char *value) {
     switch (key) {
-    case KEY_OFFSET: read_hex(value, &item->offset); break;
+    case KEY_OFFSET: hex_read(value, &item->offset); break;
     case KEY_SIZE: {
         // `raw` holds 8 bytes and a poll reads `size` of them into it.
         int32_t size = decimal(value);

@@ -45,5 +45,8 @@ uint32_t int_to_bcd(uint32_t v);
 int hex_pair(const char *text);
 // The value of eight hexadecimal digits, read as four pairs, the first most significant.
 uint32_t hex8(const char *text);
-// The number that "%X" reads at the start of the text; 0 when it reads none.
+// The number that "%X" reads at the start of the text (white space, a sign, an optional 0x), kept to
+// its low 32 bits; 1 and the value, or 0 (value untouched) when it reads no digit.
+int hex_read(const char *text, uint32_t *value);
+// hex_read's value, 0 when it reads none.
 uint32_t hex_value(const char *text);

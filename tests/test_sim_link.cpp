@@ -30,6 +30,14 @@ class SimLink : public ::testing::Test {
         *opened = sim_link_open();
         return out.text();
     }
+    // The stand-in serving and the link up, as the main loop leaves it after connecting.
+    void link_up() {
+        ASSERT_TRUE(standin.start());
+        int opened = 0;
+        open_and_capture(&opened);
+        ASSERT_EQ(1, opened);
+        sim_link_set();
+    }
     scratch_dir dir;
     sim_standin standin;
 };
@@ -109,11 +117,7 @@ TEST_F(SimLink, ADroppedLinkTakesTwoOpensToComeBack) {
 }
 
 TEST_F(SimLink, SingleReadsAndWritesRunTheirOwnExchange) {
-    ASSERT_TRUE(standin.start());
-    int opened = 0;
-    open_and_capture(&opened);
-    ASSERT_EQ(1, opened);
-    sim_link_set();
+    ASSERT_NO_FATAL_FAILURE(link_up());
     standin.set_value(0x0BC0, 2, 0x4321);
     int messages = standin.messages();
     uint16_t value = 0;
@@ -159,11 +163,7 @@ TEST_F(SimLink, SingleReadsAndWritesRunTheirOwnExchange) {
 
 // The read that tells its caller whether the destination holds the offset's bytes.
 TEST_F(SimLink, FetchTellsDataFailureAndNotQueuedApart) {
-    ASSERT_TRUE(standin.start());
-    int opened = 0;
-    open_and_capture(&opened);
-    ASSERT_EQ(1, opened);
-    sim_link_set();
+    ASSERT_NO_FATAL_FAILURE(link_up());
     standin.set_value(0x0BC0, 2, 0x4321);
     uint16_t value = 0;
     static uint8_t huge[FSUIPC_REQUEST_AREA];
@@ -251,7 +251,10 @@ TEST(Conversions, HexText) {
                    {"  ff", 255},
                    {"0x10", 16},
                    {"12G4", 0x12},
-                   {"FFFFFFFF", 0xFFFFFFFF}};
+                   {"FFFFFFFF", 0xFFFFFFFF},
+                   {"123456789", 0x23456789}, // too long for 32 bits: the low ones, defined
+                   {"-1", 0xFFFFFFFF},
+                   {"0xZ", 0}};
     for (auto c : numbers)
         EXPECT_EQ(c.value, hex_value(c.text)) << "'" << c.text << "'";
 }
