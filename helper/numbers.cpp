@@ -128,6 +128,15 @@ std::string FormatExponent(double value) {
     return text;
 }
 
+std::string FormatFixed(double value, int width, int precision) {
+    // Wide enough for the 309 integer digits of the largest double and any precision a section uses.
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
 CalibrationTexts CalculateNumCalibration(const NumCalibrationInput &in) {
     double deviceMax = 0, devCenter = 0, deviceMin = 0, simMax = 0, simMin = 0;
     ReadDouble(in.deviceMax, deviceMax);
@@ -156,6 +165,21 @@ bool CalculateIndicCalibration(const IndicCalibrationInput &in, CalibrationTexts
     double factor = (indicMax - indicMin) / (simMax - simMin);
     out = Texts(factor, indicMax - simMax * factor);
     return true;
+}
+
+AxisCalibrationTexts CalculateAxisCalibration(const AxisCalibrationInput &in) {
+    int32_t deviceMax = 0, devCenter = 0, deviceMin = 0;
+    double simMax = 0, simMin = 0;
+    ReadLong32(in.deviceMax, deviceMax);
+    ReadLong32(in.devCenter, devCenter);
+    ReadLong32(in.deviceMin, deviceMin);
+    ReadDouble(in.simMax, simMax);
+    ReadDouble(in.simMin, simMin);
+    // Taken in 64 bits: the difference of two 32-bit values can overflow 32 bits.
+    double range = static_cast<double>(int64_t{deviceMax} - int64_t{deviceMin});
+    double factor = (simMax - simMin) / range;
+    double offset = in.hasCenter ? devCenter : deviceMax - simMax / factor;
+    return {FormatFixed(factor, 11, 5), FormatFixed(offset, 6, 0)};
 }
 
 std::string MaskTextFromBits(const MaskBits &bits) {

@@ -26,6 +26,10 @@ bool IsEmptyText(const std::string &text);
 // "inf", "-inf", "nan", "-nan" for the values that have no digits.
 std::string FormatExponent(double value);
 
+// printf's "%<width>.<precision>f" without the locale: "." always, blanks on the left up to `width`;
+// "inf", "-inf", "nan", "-nan" (padded likewise) for the values that have no digits.
+std::string FormatFixed(double value, int width, int precision);
+
 // Factor and zero offset as the calibration calculators write them into their fields.
 struct CalibrationTexts {
     std::string factor;
@@ -45,6 +49,20 @@ struct IndicCalibrationInput {
     std::string indicMax, indicMin, simMax, simMin;
 };
 bool CalculateIndicCalibration(const IndicCalibrationInput &in, CalibrationTexts &out);
+
+// Axes page: the axis section's calibration, read from the page's texts (device values as 32-bit
+// integers, simulator values as doubles; a text that does not read counts as 0). The texts are the
+// section's "%11.5f" factor and "%6.0f" offset. A range of 0 gives an infinite or NaN factor, written
+// as such.
+struct AxisCalibrationInput {
+    std::string deviceMax, devCenter, deviceMin, simMax, simMin;
+    bool hasCenter = false;
+};
+struct AxisCalibrationTexts {
+    std::string factor;
+    std::string offset;
+};
+AxisCalibrationTexts CalculateAxisCalibration(const AxisCalibrationInput &in);
 
 // Mask calculator; entry n is bit n.
 using MaskBits = std::array<bool, 32>;

@@ -137,6 +137,161 @@ TEST(FormatExponent, SevenDigitsAndThreeExponentDigits) {
         EXPECT_EQ(FormatExponent(c.value), c.text) << c.value;
 }
 
+TEST(FormatFixed, PrintfFieldsWithoutLocale) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double value;
+        int width, precision;
+        const char *text;
+    } cases[] = {
+        {32.768, 11, 5, "   32.76800"},
+        {-0.000004, 11, 5, "   -0.00000"},
+        {123456789.123456, 11, 5, "123456789.12346"}, // wider than the field: written in full
+        {500, 6, 0, "   500"},
+        {-499.6, 6, 0, "  -500"},
+        {2.5, 6, 0, "     2"}, // an exact tie goes to the even number, as glibc's printf does
+        {1e20, 6, 0, "100000000000000000000"},
+        {inf, 11, 5, "        inf"},
+        {-inf, 6, 0, "  -inf"},
+        {nan, 6, 0, "   nan"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatFixed(c.value, c.width, c.precision), c.text) << c.value;
+}
+
+TEST(CalculateNumCalibration, FactorAndTruncatedZeroOffset) {
+    const struct {
+        NumCalibrationInput in;
+        const char *factor, *zeroOffset;
+    } cases[] = {
+        // 1023 - 16383 / factor = 511.5, truncated
+        {{"1023", "", "0", "16383", "-16383", false}, "3.202933e+001", "5.110000e+002"},
+        {{"1023", "512", "0", "16383", "-16383", true}, "3.202933e+001", "5.120000e+002"},
+        {{"1023", "511.9", "0", "16383", "-16383", true}, "3.202933e+001", "5.110000e+002"},
+        {{"1023", "-3.7", "0", "16383", "-16383", true}, "3.202933e+001", "-3.000000e+000"},
+        {{"1023", "-0.7", "0", "16383", "-16383", true}, "3.202933e+001", "0.000000e+000"}, // no "-0"
+        // Any end field empty: 1 and 0 whatever the others hold.
+        {{"", "5", "0", "16383", "-16383", true}, "1.000000e+000", "0.000000e+000"},
+        {{"1023", "", "", "16383", "-16383", false}, "1.000000e+000", "0.000000e+000"},
+        {{"1023", "", "0", "", "-16383", false}, "1.000000e+000", "0.000000e+000"},
+        {{"1023", "", "0", "16383", "", false}, "1.000000e+000", "0.000000e+000"},
+        {{"1023", "", "0", "16383", "-16383", true}, "1.000000e+000", "0.000000e+000"}, // centre empty
+        {{"500", "", "500", "16383", "-16383", false}, "1.000000e+000", "0.000000e+000"},
+        {{"500", "7", "500", "16383", "-16383", true}, "1.000000e+000", "0.000000e+000"},
+        // Texts that do not read count as 0, but are not empty: the calculation runs.
+        {{"1023", "", "abc", "16383", "-16383", false}, "3.202933e+001", "5.110000e+002"},
+        {{"1023", "", "12abc", "16383", "-16383", false}, "3.202933e+001", "5.110000e+002"},
+        {{"1023", "", "-----", "16383", "-16383", false}, "3.202933e+001", "5.110000e+002"},
+        {{"1023", "", "0", "16383", " ", false}, "1.601466e+001", "0.000000e+000"},
+        {{"1023", "", "0", "16383", "-16383", false}, "3.202933e+001", "5.110000e+002"},
+    };
+    for (const auto &c : cases) {
+        CalibrationTexts out = CalculateNumCalibration(c.in);
+        EXPECT_EQ(out.factor, c.factor) << c.in.deviceMax << '/' << c.in.devCenter << '/' << c.in.deviceMin;
+        EXPECT_EQ(out.zeroOffset, c.zeroOffset)
+            << c.in.deviceMax << '/' << c.in.devCenter << '/' << c.in.deviceMin;
+    }
+}
+
+// A zero offset beyond a 64-bit integer, infinite or NaN has no defined integer conversion: it is shown
+// as the whole number it already is, or as inf/nan, never as an arbitrary integer.
+TEST(CalculateNumCalibration, ZeroOffsetWithoutFiniteOrIntegerValue) {
+    const struct {
+        NumCalibrationInput in;
+        const char *factor, *zeroOffset;
+    } cases[] = {
+        {{"1023", "", "0", "5", "5", false}, "0.000000e+000", "-inf"}, // 1023 - 5 / 0
+        {{"1023", "", "0", "-5", "-5", false}, "0.000000e+000", "inf"},
+        {{"1023", "inf", "0", "1", "0", true}, "9.775171e-004", "inf"},
+        {{"1023", "1e30", "0", "1", "0", true}, "9.775171e-004", "1.000000e+030"},
+        {{"1023", "-9.3e18", "0", "1", "0", true}, "9.775171e-004", "-9.300000e+018"},
+    };
+    for (const auto &c : cases) {
+        CalibrationTexts out = CalculateNumCalibration(c.in);
+        EXPECT_EQ(out.factor, c.factor) << c.in.devCenter << ' ' << c.in.simMax;
+        EXPECT_EQ(out.zeroOffset, c.zeroOffset) << c.in.devCenter << ' ' << c.in.simMax;
+    }
+    // SimMax = SimMin = 0: 0 / 0 is NaN, shown with the sign it has.
+    std::string zeroOffset = CalculateNumCalibration({"1023", "", "0", "0", "0", false}).zeroOffset;
+    EXPECT_TRUE(zeroOffset == "nan" || zeroOffset == "-nan") << zeroOffset;
+}
+
+TEST(CalculateIndicCalibration, TwoPairsGiveFactorAndZeroOffset) {
+    const struct {
+        IndicCalibrationInput in;
+        const char *factor, *zeroOffset;
+    } cases[] = {
+        {{"100", "0", "50", "0"}, "2.000000e+000", "0.000000e+000"},
+        {{"0", "100", "50", "0"}, "-2.000000e+000", "1.000000e+002"},
+        {{"100", "12abc", "50", "0"}, "2.000000e+000", "0.000000e+000"}, // 12abc counts as 0
+        {{"100", "0", "50", "50"}, "inf", "-inf"},
+        {{"0", "100", "50", "50"}, "-inf", "inf"},
+    };
+    for (const auto &c : cases) {
+        CalibrationTexts out;
+        ASSERT_TRUE(CalculateIndicCalibration(c.in, out)) << c.in.indicMax << '/' << c.in.indicMin;
+        EXPECT_EQ(out.factor, c.factor) << c.in.indicMax << '/' << c.in.indicMin;
+        EXPECT_EQ(out.zeroOffset, c.zeroOffset) << c.in.indicMax << '/' << c.in.indicMin;
+    }
+    CalibrationTexts nan;
+    ASSERT_TRUE(CalculateIndicCalibration({"7", "7", "3", "3"}, nan));
+    EXPECT_NE(nan.factor.find("nan"), std::string::npos) << nan.factor;
+    EXPECT_NE(nan.zeroOffset.find("nan"), std::string::npos) << nan.zeroOffset;
+}
+
+TEST(CalculateIndicCalibration, AnEmptyTextLeavesTheResultsAlone) {
+    const IndicCalibrationInput inputs[] = {
+        {"", "0", "50", "0"}, {"100", "", "50", "0"}, {"100", "0", "", "0"}, {"100", "0", "50", ""}};
+    for (const auto &in : inputs) {
+        CalibrationTexts out{"kept", "kept too"};
+        EXPECT_FALSE(CalculateIndicCalibration(in, out));
+        EXPECT_EQ(out.factor, "kept");
+        EXPECT_EQ(out.zeroOffset, "kept too");
+    }
+}
+
+TEST(CalculateAxisCalibration, FactorAndOffsetFields) {
+    const struct {
+        AxisCalibrationInput in;
+        const char *factor, *offset;
+    } cases[] = {
+        {{"1000", "", "0", "16384", "-16384", false}, "   32.76800", "   500"},
+        {{"1000", "512", "0", "16384", "-16384", true}, "   32.76800", "   512"},
+        {{"1000", "", "0", "16384", "-16384", true}, "   32.76800", "     0"},     // empty centre reads 0
+        {{"0", "", "1000", "16384", "-16384", false}, "  -32.76800", "   500"},    // nothing swapped
+        {{"1000", "", "0", "16384.5 ", "-16384", false}, "   16.38400", "  1000"}, // "16384.5 " reads 0
+        {{"1000", "", "1000", "1", "0", false}, "        inf", "  1000"},
+        {{"1000", "", "0", "1", "1", false}, "    0.00000", "  -inf"},
+        {{"1000", "", "1000", "1", "0", true}, "        inf", "     0"},
+        // The range of the two 32-bit extremes does not fit 32 bits.
+        {{"2147483647", "", "-2147483648", "4294967295", "0", false}, "    1.00000", "-2147483648"},
+    };
+    for (const auto &c : cases) {
+        AxisCalibrationTexts out = CalculateAxisCalibration(c.in);
+        EXPECT_EQ(out.factor, c.factor) << c.in.deviceMax << '/' << c.in.deviceMin << '/' << c.in.simMax;
+        EXPECT_EQ(out.offset, c.offset) << c.in.deviceMax << '/' << c.in.deviceMin << '/' << c.in.simMax;
+    }
+}
+
+TEST(MaskCalculator, BitsToTextAndBack) {
+    MaskBits all;
+    all.fill(true);
+    EXPECT_EQ(MaskTextFromBits(all), "4294967295");
+    MaskBits top{};
+    top[31] = true;
+    EXPECT_EQ(MaskTextFromBits(top), "2147483648");
+    EXPECT_EQ(MaskTextFromBits(MaskBits{}), "0");
+
+    MaskBits five{};
+    five[0] = five[2] = true;
+    EXPECT_EQ(BitsFromMaskText("5"), five);
+    EXPECT_EQ(BitsFromMaskText("4294967295"), all);
+    EXPECT_EQ(BitsFromMaskText("2147483648"), top);
+    for (const char *unreadable : {"", "12a", "5 ", "4294967296", "-1", "0x0F"})
+        EXPECT_EQ(BitsFromMaskText(unreadable), MaskBits{}) << '"' << unreadable << '"';
+}
+
 // The user's locale must change neither reading nor writing: the hub reads "1.5", not "1,5".
 TEST(Numbers, LocaleFreeUnderGermanLocale) {
     const char *german = std::setlocale(LC_ALL, "de_DE.UTF-8");
@@ -150,6 +305,7 @@ TEST(Numbers, LocaleFreeUnderGermanLocale) {
     EXPECT_FALSE(ReadDouble("1,5", value));
     EXPECT_EQ(FormatExponent(1234.5), "1.234500e+003");
     EXPECT_EQ(CalculateNumCalibration({"1023", "", "0", "16383", "-16383", false}).factor, "3.202933e+001");
+    EXPECT_EQ(CalculateAxisCalibration({"1000", "", "0", "16384", "-16384", false}).factor, "   32.76800");
     std::setlocale(LC_ALL, "C");
 }
 
