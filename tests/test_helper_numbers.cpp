@@ -294,11 +294,12 @@ TEST(MaskCalculator, BitsToTextAndBack) {
 
 // The user's locale must change neither reading nor writing: the hub reads "1.5", not "1,5".
 TEST(Numbers, LocaleFreeUnderGermanLocale) {
-    const char *german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (!german) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (tools/setup generates it)";
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    EXPECT_STREQ(probe, "1,5") << "the locale did not switch the decimal point";
+    // glibc's name first, then msvcrt's (the Windows build under Wine).
+    const char *german = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "German_Germany.1252", "German"})
+        if (!german) german = std::setlocale(LC_ALL, name);
+    if (!german) GTEST_SKIP() << "no German locale (on Linux tools/setup generates de_DE.UTF-8)";
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",") << german << " did not switch the decimal point";
     double value = 0;
     EXPECT_TRUE(ReadDouble("1.5", value));
     EXPECT_EQ(value, 1.5);
