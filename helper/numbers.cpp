@@ -54,6 +54,13 @@ bool ReadMagnitude(const std::string &text, int base, uint64_t limit, bool &nega
     return true;
 }
 
+// The calculators count a text that is not a number as a whole as 0.
+double DoubleOrZero(const std::string &text) {
+    double value = 0;
+    ReadDouble(text, value);
+    return value;
+}
+
 CalibrationTexts Texts(double factor, double zeroOffset) {
     return {FormatExponent(factor), FormatExponent(zeroOffset)};
 }
@@ -138,15 +145,12 @@ std::string FormatFixed(double value, int width, int precision) {
 }
 
 CalibrationTexts CalculateNumCalibration(const NumCalibrationInput &in) {
-    double deviceMax = 0, devCenter = 0, deviceMin = 0, simMax = 0, simMin = 0;
-    ReadDouble(in.deviceMax, deviceMax);
-    ReadDouble(in.devCenter, devCenter);
-    ReadDouble(in.deviceMin, deviceMin);
-    ReadDouble(in.simMax, simMax);
-    ReadDouble(in.simMin, simMin);
     if (IsEmptyText(in.deviceMax) || IsEmptyText(in.deviceMin) || IsEmptyText(in.simMin) ||
         IsEmptyText(in.simMax))
         return Texts(1, 0);
+    double deviceMax = DoubleOrZero(in.deviceMax), deviceMin = DoubleOrZero(in.deviceMin);
+    double simMax = DoubleOrZero(in.simMax), simMin = DoubleOrZero(in.simMin);
+    double devCenter = DoubleOrZero(in.devCenter);
     if (deviceMax == deviceMin || (in.hasCenter && IsEmptyText(in.devCenter))) return Texts(1, 0);
     double factor = (simMax - simMin) / (deviceMax - deviceMin);
     double zeroOffset = in.hasCenter ? devCenter : deviceMax - simMax / factor;
@@ -154,14 +158,11 @@ CalibrationTexts CalculateNumCalibration(const NumCalibrationInput &in) {
 }
 
 bool CalculateIndicCalibration(const IndicCalibrationInput &in, CalibrationTexts &out) {
-    double indicMax = 0, indicMin = 0, simMax = 0, simMin = 0;
-    ReadDouble(in.indicMax, indicMax);
-    ReadDouble(in.indicMin, indicMin);
-    ReadDouble(in.simMax, simMax);
-    ReadDouble(in.simMin, simMin);
     if (IsEmptyText(in.indicMax) || IsEmptyText(in.indicMin) || IsEmptyText(in.simMax) ||
         IsEmptyText(in.simMin))
         return false;
+    double indicMax = DoubleOrZero(in.indicMax), indicMin = DoubleOrZero(in.indicMin);
+    double simMax = DoubleOrZero(in.simMax), simMin = DoubleOrZero(in.simMin);
     double factor = (indicMax - indicMin) / (simMax - simMin);
     out = Texts(factor, indicMax - simMax * factor);
     return true;
@@ -169,12 +170,10 @@ bool CalculateIndicCalibration(const IndicCalibrationInput &in, CalibrationTexts
 
 AxisCalibrationTexts CalculateAxisCalibration(const AxisCalibrationInput &in) {
     int32_t deviceMax = 0, devCenter = 0, deviceMin = 0;
-    double simMax = 0, simMin = 0;
     ReadLong32(in.deviceMax, deviceMax);
     ReadLong32(in.devCenter, devCenter);
     ReadLong32(in.deviceMin, deviceMin);
-    ReadDouble(in.simMax, simMax);
-    ReadDouble(in.simMin, simMin);
+    double simMax = DoubleOrZero(in.simMax), simMin = DoubleOrZero(in.simMin);
     // Taken in 64 bits: the difference of two 32-bit values can overflow 32 bits.
     double range = static_cast<double>(int64_t{deviceMax} - int64_t{deviceMin});
     double factor = (simMax - simMin) / range;
