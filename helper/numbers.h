@@ -37,6 +37,8 @@ struct CalibrationTexts {
 };
 
 // NumCtrls page: device values at the control's ends (and its centre) against the simulator values wanted.
+// The zero offset is truncated toward zero; one with no 64-bit integer value stays as it is (a whole
+// number beyond that range, "inf", "-inf" or "nan").
 struct NumCalibrationInput {
     std::string deviceMax, devCenter, deviceMin, simMax, simMin;
     bool hasCenter = false;
