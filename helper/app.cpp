@@ -1,17 +1,7 @@
-// keltoApp: the helper's application object. The program is one modal dialog; it ends when the dialog
-// closes.
+#include "app.h"
 #include "dialog.h"
 
-#include <wx/app.h>
 #include <wx/image.h>
-
-class keltoApp : public wxApp {
-  public:
-    bool OnInit() override;
-    int OnRun() override;
-};
-
-wxIMPLEMENT_APP(keltoApp);
 
 bool keltoApp::OnInit() {
     wxInitAllImageHandlers();

@@ -208,8 +208,8 @@ void keltoDialog::FitToToolkit(wxWindow *parent) {
             book->SetMinSize(wxSize(std::max(book->GetMinSize().x, tabs), book->GetMinSize().y));
             continue;
         }
-        if (!wxDynamicCast(child, wxControl) || wxDynamicCast(child, wxStaticText) ||
-            wxDynamicCast(child, wxStaticLine) || wxDynamicCast(child, wxGrid))
+        if ((!wxDynamicCast(child, wxControl) && !wxDynamicCast(child, wxGrid)) ||
+            wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxStaticLine))
             continue;
         wxTextCtrl *text = wxDynamicCast(child, wxTextCtrl);
         if (text && text->IsMultiLine()) continue;

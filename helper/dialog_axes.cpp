@@ -125,7 +125,7 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     calibration->Add(StaticText65, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
     TextCtrlAxisSimMax = new wxTextCtrl(p, ID_TEXTCTRL54, wxEmptyString, wxDefaultPosition, FieldSize(50, 21),
                                         0, wxDefaultValidator, _T("ID_TEXTCTRL54"));
-    calibration->Add(TextCtrlAxisSimMax, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    calibration->Add(TextCtrlAxisSimMax, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
 
     ButtonAxisDevCenter = new wxButton(p, ID_BUTTON13, _("DevCenter >"), wxDefaultPosition, wxDefaultSize, 0,
                                        wxDefaultValidator, _T("ID_BUTTON13"));
@@ -140,7 +140,7 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     calibration->Add(StaticText66, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
     TextCtrlAxisSimMin = new wxTextCtrl(p, ID_TEXTCTRL55, wxEmptyString, wxDefaultPosition, FieldSize(50, 21),
                                         0, wxDefaultValidator, _T("ID_TEXTCTRL55"));
-    calibration->Add(TextCtrlAxisSimMin, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    calibration->Add(TextCtrlAxisSimMin, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
 
     ButtonAxisDeviceMin = new wxButton(p, ID_BUTTON14, _("DeviceMin >"), wxDefaultPosition, wxDefaultSize, 0,
                                        wxDefaultValidator, _T("ID_BUTTON14"));

@@ -16,6 +16,7 @@
 wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     Panel1 = new wxPanel(book, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, _T("ID_PANEL1"));
     wxFlexGridSizer *page = new wxFlexGridSizer(0, 1, 0, 0);
+    page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
     wxFlexGridSizer *event = new wxFlexGridSizer(0, 6, 0, 0);
     StaticText15 = new wxStaticText(Panel1, ID_STATICTEXT15, _("Last control event:"), wxDefaultPosition,

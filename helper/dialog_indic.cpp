@@ -15,6 +15,7 @@ wxPanel *keltoDialog::BuildIndicationPage(wxNotebook *book) {
     Panel2 = new wxPanel(book, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, _T("ID_PANEL2"));
     wxPanel *p = Panel2;
     wxFlexGridSizer *page = new wxFlexGridSizer(10, 1, 0, 0);
+    page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
     // A choice or text with its label to the right.
     auto labelled = [&](wxFlexGridSizer *column, wxWindow *field, wxStaticText *label) {

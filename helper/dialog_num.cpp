@@ -16,6 +16,7 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
         new wxPanel(book, ID_PANEL6, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, _T("ID_PANEL6"));
     wxPanel *p = PanelNumCtrls;
     wxFlexGridSizer *page = new wxFlexGridSizer(11, 1, 0, 0);
+    page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
     wxFlexGridSizer *event = new wxFlexGridSizer(0, 12, 0, 0);
     StaticText61 = new wxStaticText(p, ID_STATICTEXT61, _("Last control event:"), wxDefaultPosition,
@@ -148,7 +149,7 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     calibration->Add(StaticText57, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
     TextCtrlNumSimMax = new wxTextCtrl(p, ID_TEXTCTRL51, wxEmptyString, wxDefaultPosition, FieldSize(50, 21),
                                        0, wxDefaultValidator, _T("ID_TEXTCTRL51"));
-    calibration->Add(TextCtrlNumSimMax, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    calibration->Add(TextCtrlNumSimMax, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
 
     ButtonNumDevCenter = new wxButton(p, ID_BUTTON19, _("DevCenter >"), wxDefaultPosition, wxDefaultSize, 0,
                                       wxDefaultValidator, _T("ID_BUTTON19"));
@@ -163,7 +164,7 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     calibration->Add(StaticText58, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
     TextCtrlNumSimMin = new wxTextCtrl(p, ID_TEXTCTRL57, wxEmptyString, wxDefaultPosition, FieldSize(50, 21),
                                        0, wxDefaultValidator, _T("ID_TEXTCTRL57"));
-    calibration->Add(TextCtrlNumSimMin, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    calibration->Add(TextCtrlNumSimMin, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
 
     ButtonNumDeviceMin = new wxButton(p, ID_BUTTON20, _("DeviceMin >"), wxDefaultPosition, wxDefaultSize, 0,
                                       wxDefaultValidator, _T("ID_BUTTON20"));

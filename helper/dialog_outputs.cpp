@@ -37,6 +37,7 @@ wxPanel *BuildGridPage(wxNotebook *book, const GridPage &g, wxGrid *&grid, wxBut
         grid->SetRowLabelValue(r, wxString::Format("%d", r * g.rowLabelStep));
     grid->SetDefaultCellFont(grid->GetFont());
     grid->SetDefaultCellTextColour(grid->GetForegroundColour());
+    grid->AutoSizeColumns(true);
     page->Add(grid, 1, wxALL | wxALIGN_CENTER, 5);
 
     wxFlexGridSizer *side = new wxFlexGridSizer(5, 1, 0, 0);
