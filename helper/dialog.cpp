@@ -200,7 +200,7 @@ wxSize keltoDialog::FieldSize(int width, int height) {
 void keltoDialog::FitToToolkit(wxWindow *parent) {
     for (wxWindow *child : parent->GetChildren()) {
         FitToToolkit(child);
-        if (wxNotebook *book = wxDynamicCast(child, wxNotebook)) {
+        if (wxNotebook *book = dynamic_cast<wxNotebook *>(child)) {
             // Tabs beyond the notebook's width would hide behind scroll arrows.
             int tabs = 0;
             for (size_t i = 0; i < book->GetPageCount(); ++i)
@@ -208,16 +208,16 @@ void keltoDialog::FitToToolkit(wxWindow *parent) {
             book->SetMinSize(wxSize(std::max(book->GetMinSize().x, tabs), book->GetMinSize().y));
             continue;
         }
-        if ((!wxDynamicCast(child, wxControl) && !wxDynamicCast(child, wxGrid)) ||
-            wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxStaticLine))
+        if ((!dynamic_cast<wxControl *>(child) && !dynamic_cast<wxGrid *>(child)) ||
+            dynamic_cast<wxStaticText *>(child) || dynamic_cast<wxStaticLine *>(child))
             continue;
-        wxTextCtrl *text = wxDynamicCast(child, wxTextCtrl);
+        wxTextCtrl *text = dynamic_cast<wxTextCtrl *>(child);
         if (text && text->IsMultiLine()) continue;
         const wxSize given = child->GetMinSize();
         if (given.x < 0 && given.y < 0) continue; // the toolkit's own size already
         wxSize need = child->GetBestSize();
         // A text field keeps the layout's width as long as its initial text shows in full.
-        if (text && !wxDynamicCast(child, wxComboBox))
+        if (text && !dynamic_cast<wxComboBox *>(child))
             need.x = text->GetSizeFromTextSize(text->GetTextExtent(text->GetValue() + "0").x).x;
         child->SetMinSize(wxSize(given.x < 0 ? -1 : std::max(given.x, need.x), std::max(given.y, need.y)));
     }
