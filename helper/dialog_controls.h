@@ -1,0 +1,46 @@
+// Makers for the dialog's controls. Every control's window name is its ID's text, so tests and tools
+// find it by that name: IDN(ID_BUTTON1) gives both.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#define IDN(id) id, _T(#id)
+
+inline wxStaticText *NewLabel(wxWindow *parent, long id, const wxString &name, const wxString &label,
+                              long style = 0, const wxSize &size = wxDefaultSize) {
+    return new wxStaticText(parent, id, label, wxDefaultPosition, size, style, name);
+}
+
+inline wxTextCtrl *NewText(wxWindow *parent, long id, const wxString &name, const wxSize &size,
+                           const wxString &value = wxEmptyString, long style = 0) {
+    return new wxTextCtrl(parent, id, value, wxDefaultPosition, size, style, wxDefaultValidator, name);
+}
+
+inline wxButton *NewButton(wxWindow *parent, long id, const wxString &name, const wxString &label,
+                           const wxSize &size = wxDefaultSize) {
+    return new wxButton(parent, id, label, wxDefaultPosition, size, 0, wxDefaultValidator, name);
+}
+
+inline wxChoice *NewChoice(wxWindow *parent, long id, const wxString &name, const wxSize &size, int count,
+                           const wxString items[], int selection) {
+    wxChoice *choice =
+        new wxChoice(parent, id, wxDefaultPosition, size, count, items, 0, wxDefaultValidator, name);
+    choice->SetSelection(selection);
+    return choice;
+}
+
+// Unchecked at start.
+inline wxCheckBox *NewCheckBox(wxWindow *parent, long id, const wxString &name,
+                               const wxString &label = wxEmptyString) {
+    return new wxCheckBox(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
+}
+
+inline wxStaticLine *NewLine(wxWindow *parent, long id, const wxString &name, long style = wxLI_HORIZONTAL,
+                             const wxSize &size = wxSize(10, -1)) {
+    return new wxStaticLine(parent, id, wxDefaultPosition, size, style, name);
+}
