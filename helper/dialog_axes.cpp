@@ -103,36 +103,25 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
 
     wxFlexGridSizer *calibrationRow = new wxFlexGridSizer(1, 3, 0, 0);
     calibrationRow->Add(8, 20, 1, wxALL | wxALIGN_CENTER, 5);
-    wxGridSizer *calibration = new wxGridSizer(3, 4, 0, 0);
     ButtonAxisDeviceMax = NewButton(p, IDN(ID_BUTTON12), _("DeviceMax >"));
-    calibration->Add(ButtonAxisDeviceMax, 1, wxALL | wxALIGN_CENTER, 0);
     TextCtrlAxisDeviceMax = NewText(p, IDN(ID_TEXTCTRL44), FieldSize(50, 21));
-    calibration->Add(TextCtrlAxisDeviceMax, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     StaticText65 = NewLabel(p, IDN(ID_STATICTEXT65), _("SimMax:"), wxALIGN_RIGHT);
-    calibration->Add(StaticText65, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
     TextCtrlAxisSimMax = NewText(p, IDN(ID_TEXTCTRL54), FieldSize(50, 21));
-    calibration->Add(TextCtrlAxisSimMax, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
-
     ButtonAxisDevCenter = NewButton(p, IDN(ID_BUTTON13), _("DevCenter >"));
     ButtonAxisDevCenter->Disable();
-    calibration->Add(ButtonAxisDevCenter, 1, wxALL | wxALIGN_CENTER, 0);
     TextCtrlAxisDevCenter = NewText(p, IDN(ID_TEXTCTRL52), FieldSize(50, 21));
     TextCtrlAxisDevCenter->Disable();
-    calibration->Add(TextCtrlAxisDevCenter, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     StaticText66 = NewLabel(p, IDN(ID_STATICTEXT66), _("SimMin:"), wxALIGN_RIGHT);
-    calibration->Add(StaticText66, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
     TextCtrlAxisSimMin = NewText(p, IDN(ID_TEXTCTRL55), FieldSize(50, 21));
-    calibration->Add(TextCtrlAxisSimMin, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
-
     ButtonAxisDeviceMin = NewButton(p, IDN(ID_BUTTON14), _("DeviceMin >"));
-    calibration->Add(ButtonAxisDeviceMin, 1, wxALL | wxALIGN_CENTER, 0);
     TextCtrlAxisDeviceMin = NewText(p, IDN(ID_TEXTCTRL53), FieldSize(50, 21));
-    calibration->Add(TextCtrlAxisDeviceMin, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     StaticText67 = NewLabel(p, IDN(ID_STATICTEXT67), _("Has center:"), wxALIGN_RIGHT);
-    calibration->Add(StaticText67, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
     CheckBoxAxisHasCenter = NewCheckBox(p, IDN(ID_CHECKBOX3));
-    calibration->Add(CheckBoxAxisHasCenter, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    calibrationRow->Add(calibration, 1, wxALL, 0);
+    wxWindow *const calibration[12] = {ButtonAxisDeviceMax,   TextCtrlAxisDeviceMax, StaticText65,
+                                       TextCtrlAxisSimMax,    ButtonAxisDevCenter,   TextCtrlAxisDevCenter,
+                                       StaticText66,          TextCtrlAxisSimMin,    ButtonAxisDeviceMin,
+                                       TextCtrlAxisDeviceMin, StaticText67,          CheckBoxAxisHasCenter};
+    calibrationRow->Add(CalibrationGrid(calibration), 1, wxALL, 0);
     page->Add(calibrationRow, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
     ButtonAxisAddSection = NewButton(p, IDN(ID_BUTTON10), _("Add axis section"), FieldSize(148, 32));

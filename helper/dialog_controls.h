@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #define IDN(id) id, _T(#id)
@@ -43,4 +44,25 @@ inline wxCheckBox *NewCheckBox(wxWindow *parent, long id, const wxString &name,
 inline wxStaticLine *NewLine(wxWindow *parent, long id, const wxString &name, long style = wxLI_HORIZONTAL,
                              const wxSize &size = wxSize(10, -1)) {
     return new wxStaticLine(parent, id, wxDefaultPosition, size, style, name);
+}
+
+// A field with its label to its right, as one line of a column.
+inline wxSizer *FieldLine(wxWindow *field, int fieldBorder, wxWindow *label, int labelBorder) {
+    wxFlexGridSizer *line = new wxFlexGridSizer(0, 3, 0, 0);
+    line->Add(field, 1, wxALL | wxALIGN_CENTER_VERTICAL, fieldBorder);
+    line->Add(label, 1, wxALL | wxALIGN_CENTER, labelBorder);
+    return line;
+}
+
+// The calibration grid of NumCtrls and Axes, row by row: a copy button, its device text, a right-aligned
+// label, then a simulator text ("SimMax:", "SimMin:") or, last, the "Has center:" box.
+inline wxSizer *CalibrationGrid(wxWindow *const (&cells)[12]) {
+    const int flags[4] = {wxALL | wxALIGN_CENTER, wxALL | wxALIGN_CENTER_VERTICAL,
+                          wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, wxLEFT | wxALIGN_CENTER_VERTICAL};
+    const int borders[4] = {0, 3, 1, 4};
+    wxGridSizer *grid = new wxGridSizer(3, 4, 0, 0);
+    for (int i = 0; i < 11; ++i)
+        grid->Add(cells[i], 1, flags[i % 4], borders[i % 4]);
+    grid->Add(cells[11], 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    return grid;
 }

@@ -56,26 +56,20 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     offsetLine->Add(ButtonDiscrCtrls, 1, wxALL | wxALIGN_CENTER, 5);
     offsetColumn->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    wxFlexGridSizer *typeLine = new wxFlexGridSizer(0, 2, 0, 0);
     ChoiceDiscrDataType = NewChoice(Panel1, IDN(ID_CHOICE1), FieldSize(125, 21), 4, DataTypeItems(), 0);
-    typeLine->Add(ChoiceDiscrDataType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     StaticText3 = NewLabel(Panel1, IDN(ID_STATICTEXT3), _("Data[Offset] type"));
-    typeLine->Add(StaticText3, 1, wxALL | wxALIGN_CENTER, 3);
-    offsetColumn->Add(typeLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    offsetColumn->Add(FieldLine(ChoiceDiscrDataType, 4, StaticText3, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
+                      0);
 
-    wxFlexGridSizer *sizeLine = new wxFlexGridSizer(0, 2, 0, 0);
     ChoiceDiscrDataSize = NewChoice(Panel1, IDN(ID_CHOICE8), FieldSize(70, 21), 4, DataSizeItems(), 1);
-    sizeLine->Add(ChoiceDiscrDataSize, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     StaticText4 = NewLabel(Panel1, IDN(ID_STATICTEXT4), _("Data[Offset] size"));
-    sizeLine->Add(StaticText4, 1, wxALL | wxALIGN_CENTER, 3);
-    offsetColumn->Add(sizeLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    offsetColumn->Add(FieldLine(ChoiceDiscrDataSize, 4, StaticText4, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
+                      0);
 
-    wxFlexGridSizer *encodingLine = new wxFlexGridSizer(0, 2, 0, 0);
     ChoiceDiscrEncoding = NewChoice(Panel1, IDN(ID_CHOICE11), FieldSize(70, 21), 2, EncodingItems(), 0);
-    encodingLine->Add(ChoiceDiscrEncoding, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     StaticText110 = NewLabel(Panel1, IDN(ID_STATICTEXT110), _("Encoding"));
-    encodingLine->Add(StaticText110, 1, wxALL | wxALIGN_CENTER, 3);
-    offsetColumn->Add(encodingLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    offsetColumn->Add(FieldLine(ChoiceDiscrEncoding, 4, StaticText110, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
+                      0);
     offsetRow->Add(offsetColumn, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
     StaticLine18 = NewLine(Panel1, IDN(ID_STATICLINE18), wxLI_VERTICAL, wxSize(2, 44));

@@ -18,31 +18,25 @@ wxPanel *keltoDialog::BuildIndicationPage(wxNotebook *book) {
     wxFlexGridSizer *page = new wxFlexGridSizer(10, 1, 0, 0);
     page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
-    // A choice or text with its label to the right.
-    auto labelled = [&](wxFlexGridSizer *column, wxWindow *field, wxStaticText *label) {
-        wxFlexGridSizer *line = new wxFlexGridSizer(0, 2, 0, 0);
-        line->Add(field, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-        line->Add(label, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-        column->Add(line, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
-    };
     wxFlexGridSizer *reference = new wxFlexGridSizer(5, 1, 0, 0);
     wxString typeItems[] = {_("Numeric ( LCD, 7-seg ind. Servo/Stepper motors )"),
                             _("Discrete ( LEDs, Lamps, Power keys )")};
     ChoiceIndicType = NewChoice(p, IDN(ID_CHOICE4), FieldSize(250, 21), 2, typeItems, 1);
     StaticText18 = NewLabel(p, IDN(ID_STATICTEXT18), _("Indication type"));
-    labelled(reference, ChoiceIndicType, StaticText18);
+    reference->Add(FieldLine(ChoiceIndicType, 3, StaticText18, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     TextCtrlIndicOffset = NewText(p, IDN(ID_TEXTCTRL11), FieldSize(119, 21));
     StaticText16 = NewLabel(p, IDN(ID_STATICTEXT16), _("    Offset"));
-    labelled(reference, TextCtrlIndicOffset, StaticText16);
+    reference->Add(FieldLine(TextCtrlIndicOffset, 3, StaticText16, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     ChoiceIndicDataType = NewChoice(p, IDN(ID_CHOICE3), FieldSize(151, 21), 4, DataTypeItems(), 0);
     StaticText17 = NewLabel(p, IDN(ID_STATICTEXT17), _("Data[Offset] type"));
-    labelled(reference, ChoiceIndicDataType, StaticText17);
+    reference->Add(FieldLine(ChoiceIndicDataType, 3, StaticText17, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     ChoiceIndicDataSize = NewChoice(p, IDN(ID_CHOICE10), FieldSize(80, 21), 4, DataSizeItems(), 1);
     StaticText34 = NewLabel(p, IDN(ID_STATICTEXT34), _("Data[Offset] size"));
-    labelled(reference, ChoiceIndicDataSize, StaticText34);
+    reference->Add(FieldLine(ChoiceIndicDataSize, 3, StaticText34, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     ChoiceIndicEncoding = NewChoice(p, IDN(ID_CHOICE13), FieldSize(80, 21), 2, EncodingItems(), 0);
     StaticText112 = NewLabel(p, IDN(ID_STATICTEXT112), _("Encoding"));
-    labelled(reference, ChoiceIndicEncoding, StaticText112);
+    reference->Add(FieldLine(ChoiceIndicEncoding, 3, StaticText112, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
+                   0);
     page->Add(reference, 1, wxALL | wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL, 0);
 
     StaticLine14 = NewLine(p, IDN(ID_STATICLINE14));

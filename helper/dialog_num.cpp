@@ -61,26 +61,18 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     offsetLine->Add(StaticTextNumControlId, 1, wxALL | wxALIGN_CENTER, 5);
     offsetBlock->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    wxFlexGridSizer *typeLine = new wxFlexGridSizer(0, 3, 0, 0);
     ChoiceNumDataType = NewChoice(p, IDN(ID_CHOICE9), FieldSize(134, 21), 4, DataTypeItems(), 0);
-    typeLine->Add(ChoiceNumDataType, 1, wxALL, 5);
     StaticText72 = NewLabel(p, IDN(ID_STATICTEXT72), _("Data[Offset] type"));
-    typeLine->Add(StaticText72, 1, wxALL | wxALIGN_CENTER, 3);
-    offsetBlock->Add(typeLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    offsetBlock->Add(FieldLine(ChoiceNumDataType, 5, StaticText72, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    wxFlexGridSizer *sizeLine = new wxFlexGridSizer(0, 3, 0, 0);
     ChoiceNumDataSize = NewChoice(p, IDN(ID_CHOICE7), FieldSize(70, 21), 4, DataSizeItems(), 1);
-    sizeLine->Add(ChoiceNumDataSize, 1, wxALL, 4);
     StaticText31 = NewLabel(p, IDN(ID_STATICTEXT31), _("Data[Offset] size"));
-    sizeLine->Add(StaticText31, 1, wxALL | wxALIGN_CENTER, 3);
-    offsetBlock->Add(sizeLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    offsetBlock->Add(FieldLine(ChoiceNumDataSize, 4, StaticText31, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    wxFlexGridSizer *encodingLine = new wxFlexGridSizer(0, 3, 0, 0);
     ChoiceNumEncoding = NewChoice(p, IDN(ID_CHOICE12), FieldSize(70, 21), 2, EncodingItems(), 0);
-    encodingLine->Add(ChoiceNumEncoding, 1, wxALL, 4);
     StaticText111 = NewLabel(p, IDN(ID_STATICTEXT111), _("Encoding"));
-    encodingLine->Add(StaticText111, 1, wxALL | wxALIGN_CENTER, 3);
-    offsetBlock->Add(encodingLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    offsetBlock->Add(FieldLine(ChoiceNumEncoding, 4, StaticText111, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
+                     0);
     page->Add(offsetBlock, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     StaticLine4 = NewLine(p, IDN(ID_STATICLINE4));
@@ -108,36 +100,25 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     page->Add(StaticLine11, 1, wxALL | wxEXPAND, 0);
     page->Add(20, 18, 1, wxALL | wxALIGN_CENTER, 5);
 
-    wxGridSizer *calibration = new wxGridSizer(3, 4, 0, 0);
     ButtonNumDeviceMax = NewButton(p, IDN(ID_BUTTON18), _("DeviceMax >"));
-    calibration->Add(ButtonNumDeviceMax, 1, wxALL | wxALIGN_CENTER, 0);
     TextCtrlNumDeviceMax = NewText(p, IDN(ID_TEXTCTRL50), FieldSize(50, 21));
-    calibration->Add(TextCtrlNumDeviceMax, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     StaticText57 = NewLabel(p, IDN(ID_STATICTEXT57), _("SimMax:"), wxALIGN_RIGHT);
-    calibration->Add(StaticText57, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
     TextCtrlNumSimMax = NewText(p, IDN(ID_TEXTCTRL51), FieldSize(50, 21));
-    calibration->Add(TextCtrlNumSimMax, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
-
     ButtonNumDevCenter = NewButton(p, IDN(ID_BUTTON19), _("DevCenter >"));
     ButtonNumDevCenter->Disable();
-    calibration->Add(ButtonNumDevCenter, 1, wxALL | wxALIGN_CENTER, 0);
     TextCtrlNumDevCenter = NewText(p, IDN(ID_TEXTCTRL56), FieldSize(50, 21));
     TextCtrlNumDevCenter->Disable();
-    calibration->Add(TextCtrlNumDevCenter, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     StaticText58 = NewLabel(p, IDN(ID_STATICTEXT58), _("SimMin:"), wxALIGN_RIGHT);
-    calibration->Add(StaticText58, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
     TextCtrlNumSimMin = NewText(p, IDN(ID_TEXTCTRL57), FieldSize(50, 21));
-    calibration->Add(TextCtrlNumSimMin, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
-
     ButtonNumDeviceMin = NewButton(p, IDN(ID_BUTTON20), _("DeviceMin >"));
-    calibration->Add(ButtonNumDeviceMin, 1, wxALL | wxALIGN_CENTER, 0);
     TextCtrlNumDeviceMin = NewText(p, IDN(ID_TEXTCTRL58), FieldSize(50, 21));
-    calibration->Add(TextCtrlNumDeviceMin, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     StaticText60 = NewLabel(p, IDN(ID_STATICTEXT60), _("Has center:"), wxALIGN_RIGHT);
-    calibration->Add(StaticText60, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
     CheckBoxNumHasCenter = NewCheckBox(p, IDN(ID_CHECKBOX4));
-    calibration->Add(CheckBoxNumHasCenter, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    page->Add(calibration, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    wxWindow *const calibration[12] = {ButtonNumDeviceMax,   TextCtrlNumDeviceMax, StaticText57,
+                                       TextCtrlNumSimMax,    ButtonNumDevCenter,   TextCtrlNumDevCenter,
+                                       StaticText58,         TextCtrlNumSimMin,    ButtonNumDeviceMin,
+                                       TextCtrlNumDeviceMin, StaticText60,         CheckBoxNumHasCenter};
+    page->Add(CalibrationGrid(calibration), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     ButtonNumCalculate =
         NewButton(p, IDN(ID_BUTTON25), _("Calculate\nfactor and zero offset"), FieldSize(168, 44));
