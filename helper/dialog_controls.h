@@ -66,3 +66,15 @@ inline wxSizer *CalibrationGrid(wxWindow *const (&cells)[12]) {
     grid->Add(cells[11], 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     return grid;
 }
+
+// The row where received events show: "Last control event:" and its text, the event id's label and text.
+inline wxSizer *EventRow(wxWindow *lastLabel, wxWindow *lastText, wxWindow *idLabel, wxWindow *idText) {
+    wxFlexGridSizer *row = new wxFlexGridSizer(0, 6, 0, 0);
+    row->Add(lastLabel, 1, wxALL | wxALIGN_CENTER, 5);
+    row->Add(lastText, 1, wxALL | wxALIGN_CENTER, 5);
+    row->Add(8, 34, 1, wxALL | wxALIGN_CENTER, 0);
+    row->Add(idLabel, 1, wxALL | wxALIGN_CENTER, 0);
+    row->Add(idText, 1, wxALL | wxALIGN_CENTER, 5);
+    row->Add(6, 34, 1, wxALL | wxEXPAND, 0);
+    return row;
+}

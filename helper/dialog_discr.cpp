@@ -19,18 +19,12 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     wxFlexGridSizer *page = new wxFlexGridSizer(0, 1, 0, 0);
     page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
-    wxFlexGridSizer *event = new wxFlexGridSizer(0, 6, 0, 0);
     StaticText15 = NewLabel(Panel1, IDN(ID_STATICTEXT15), _("Last control event:"));
-    event->Add(StaticText15, 1, wxALL | wxALIGN_CENTER, 5);
     TextCtrlDiscrLastEvent = NewText(Panel1, IDN(ID_TEXTCTRL25), FieldSize(126, 21));
-    event->Add(TextCtrlDiscrLastEvent, 1, wxALL | wxALIGN_CENTER, 5);
-    event->Add(8, 34, 1, wxALL | wxALIGN_CENTER, 0);
     StaticText68 = NewLabel(Panel1, IDN(ID_STATICTEXT68), _("EvID(decimal)"));
-    event->Add(StaticText68, 1, wxALL | wxALIGN_CENTER, 0);
     TextCtrlDiscrEvId = NewText(Panel1, IDN(ID_TEXTCTRL10), FieldSize(50, 21));
-    event->Add(TextCtrlDiscrEvId, 1, wxALL | wxALIGN_CENTER, 5);
-    event->Add(6, 34, 1, wxALL | wxEXPAND, 0);
-    page->Add(event, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    page->Add(EventRow(StaticText15, TextCtrlDiscrLastEvent, StaticText68, TextCtrlDiscrEvId), 1,
+              wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
     StaticLine2 = NewLine(Panel1, IDN(ID_STATICLINE2));
     page->Add(StaticLine2, 1, wxALL | wxEXPAND, 0);

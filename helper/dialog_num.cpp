@@ -19,18 +19,12 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     wxFlexGridSizer *page = new wxFlexGridSizer(11, 1, 0, 0);
     page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
-    wxFlexGridSizer *event = new wxFlexGridSizer(0, 12, 0, 0);
     StaticText61 = NewLabel(p, IDN(ID_STATICTEXT61), _("Last control event:"));
-    event->Add(StaticText61, 1, wxALL | wxALIGN_CENTER, 5);
     TextCtrlNumLastEvent = NewText(p, IDN(ID_TEXTCTRL59), FieldSize(126, 21));
-    event->Add(TextCtrlNumLastEvent, 1, wxALL | wxALIGN_CENTER, 5);
-    event->Add(8, 34, 1, wxALL | wxALIGN_CENTER, 0);
     StaticText64 = NewLabel(p, IDN(ID_STATICTEXT64), _("EvId(decimal)"));
-    event->Add(StaticText64, 1, wxALL | wxALIGN_CENTER, 0);
     TextCtrlNumEvId = NewText(p, IDN(ID_TEXTCTRL60), FieldSize(35, 21));
-    event->Add(TextCtrlNumEvId, 1, wxALL | wxALIGN_CENTER, 5);
-    event->Add(6, 34, 1, wxALL | wxEXPAND, 0);
-    page->Add(event, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    page->Add(EventRow(StaticText61, TextCtrlNumLastEvent, StaticText64, TextCtrlNumEvId), 1,
+              wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
     wxFlexGridSizer *filter = new wxFlexGridSizer(0, 12, 0, 0);
     StaticText62 = NewLabel(p, IDN(ID_STATICTEXT62), _("Event filter"));
