@@ -41,6 +41,42 @@ Remarks RemarksOf(const std::string &text) {
 }
 
 const Remarks placeholder = RemarksOf(RemarksPlaceholder);
+const Remarks noRemarks = RemarksOf("");
+
+// A table of page settings: each case changes the base page and gives the writer's whole text ...
+template <class Page> struct WholeCase {
+    const char *name;
+    std::function<void(Page &)> set;
+    std::string expected;
+    Remarks remarks = noRemarks;
+};
+// ... or a part of it that tells the case.
+template <class Page> struct PartCase {
+    const char *name;
+    std::function<void(Page &)> set;
+    std::string expectedPart;
+};
+
+template <class Page> using Writer = SectionPieces (*)(const Remarks &, const Page &);
+
+template <class Page, size_t N>
+void ExpectWhole(const WholeCase<Page> (&cases)[N], Page (*base)(), Writer<Page> writer) {
+    for (const WholeCase<Page> &c : cases) {
+        Page page = base();
+        c.set(page);
+        EXPECT_EQ(c.expected, JoinPieces(writer(c.remarks, page))) << c.name;
+    }
+}
+
+template <class Page, size_t N>
+void ExpectPart(const PartCase<Page> (&cases)[N], Page (*base)(), Writer<Page> writer) {
+    for (const PartCase<Page> &c : cases) {
+        Page page = base();
+        c.set(page);
+        std::string text = JoinPieces(writer(noRemarks, page));
+        EXPECT_NE(std::string::npos, text.find(c.expectedPart)) << c.name << "\n" << text;
+    }
+}
 
 // Runs the case in the C locale, where the 8-bit conversion knows only ASCII.
 class CLocale : public ::testing::Test {
@@ -101,15 +137,11 @@ DiscreteControlPage GearSwitch() {
 } // namespace
 
 TEST_F(Sections, DiscreteControlSection) {
-    struct Case {
-        const char *name;
-        std::function<void(DiscreteControlPage &)> set;
-        std::string expected;
-        Remarks remarks = placeholder;
-    } cases[] = {
+    const WholeCase<DiscreteControlPage> cases[] = {
         {"two-state", [](DiscreteControlPage &) {},
          Crlf({"[Key0018]", "mode: discrete_event", "offset: 0BC0", "size:2", "type: int", "0: 0", "1: 1",
-               ""})},
+               ""}),
+         placeholder},
         {"one-state with a mask",
          [](DiscreteControlPage &p) {
              p.controlType = 3;
@@ -157,20 +189,12 @@ TEST_F(Sections, DiscreteControlSection) {
         {"no control type with remarks", [](DiscreteControlPage &p) { p.controlType = 0; },
          Crlf({"####", "# x", "####", ""}), RemarksOf("x")},
     };
-    for (const Case &c : cases) {
-        DiscreteControlPage page = GearSwitch();
-        c.set(page);
-        EXPECT_EQ(c.expected, JoinPieces(DiscreteControlSection(c.remarks, page))) << c.name;
-    }
+    ExpectWhole(cases, GearSwitch, DiscreteControlSection);
 }
 
 // Fields read the Part's way; each case shows in a part of the section.
 TEST_F(Sections, DiscreteControlFieldReading) {
-    struct Case {
-        const char *name;
-        std::function<void(DiscreteControlPage &)> set;
-        const char *expectedPart;
-    } cases[] = {
+    const PartCase<DiscreteControlPage> cases[] = {
         {"empty event id", [](DiscreteControlPage &p) { p.evId = ""; }, "[Key0000]\r\n"},
         {"event id not a number", [](DiscreteControlPage &p) { p.evId = "1a"; }, "[Key0000]\r\n"},
         {"event id beyond 32 bits", [](DiscreteControlPage &p) { p.evId = "2147483648"; }, "[Key0000]\r\n"},
@@ -191,12 +215,7 @@ TEST_F(Sections, DiscreteControlFieldReading) {
         {"offset not in the locale's character set",
          [](DiscreteControlPage &p) { p.offset = "0BC0\xC3\xBC"; }, "offset: \r\nsize:2\r\n"},
     };
-    for (const Case &c : cases) {
-        DiscreteControlPage page = GearSwitch();
-        c.set(page);
-        std::string text = JoinPieces(DiscreteControlSection(placeholder, page));
-        EXPECT_NE(std::string::npos, text.find(c.expectedPart)) << c.name << "\n" << text;
-    }
+    ExpectPart(cases, GearSwitch, DiscreteControlSection);
 }
 
 TEST_F(Sections, TwoPressesAppendTwoWholeBlocks) {
@@ -226,15 +245,11 @@ NumericControlPage ThrottleLever() {
 } // namespace
 
 TEST_F(Sections, NumericControlSection) {
-    struct Case {
-        const char *name;
-        std::function<void(NumericControlPage &)> set;
-        std::string expected;
-        Remarks remarks = placeholder;
-    } cases[] = {
+    const WholeCase<NumericControlPage> cases[] = {
         {"the example", [](NumericControlPage &) {},
          Crlf({"[Key0018]", "mode: numeric_event", "offset: 3110", "type: int", "size: 8", "control: 725",
-               "factor: 3.202933e+001", "zero_offset: 5.120000e+002", ""})},
+               "factor: 3.202933e+001", "zero_offset: 5.120000e+002", ""}),
+         placeholder},
         {"no factor, no zero offset, unsigned, one byte, BCD",
          [](NumericControlPage &p) {
              p.offset = "0BC0";
@@ -272,11 +287,7 @@ TEST_F(Sections, NumericControlSection) {
                "size: 8", ""}),
          RemarksOf("x")},
     };
-    for (const Case &c : cases) {
-        NumericControlPage page = ThrottleLever();
-        c.set(page);
-        EXPECT_EQ(c.expected, JoinPieces(NumericControlSection(c.remarks, page))) << c.name;
-    }
+    ExpectWhole(cases, ThrottleLever, NumericControlSection);
 }
 
 TEST_F(Sections, NumericControlLineOnlyForOffsetsBeginningWith3110) {
@@ -338,18 +349,14 @@ IndicationPage GearLamp() {
 } // namespace
 
 TEST_F(Sections, IndicationSection) {
-    struct Case {
-        const char *name;
-        IndicationPage (*base)();
-        std::function<void(IndicationPage &)> set;
-        std::string expected;
-        Remarks remarks = placeholder;
-    } cases[] = {
-        {"numeric example", Altitude, [](IndicationPage &) {},
+    const WholeCase<IndicationPage> cases[] = {
+        {"numeric example", [](IndicationPage &p) { p = Altitude(); },
          Crlf({"[Ind ALT]", "mode: numeric_polling", "offset: 0574", "size: 4", "type: int", "devadr: 1",
-               "pos: 0", "len: 5", "factor: 5.000000e-001", "options: 1", ""})},
-        {"numeric, empty fields, a mask left from the discrete type, BCD", Altitude,
+               "pos: 0", "len: 5", "factor: 5.000000e-001", "options: 1", ""}),
+         placeholder},
+        {"numeric, empty fields, a mask left from the discrete type, BCD",
          [](IndicationPage &p) {
+             p = Altitude();
              p.device = p.position = p.length = p.factor = "";
              p.zeroOffset = "-2.5";
              p.mask = "4";
@@ -359,13 +366,17 @@ TEST_F(Sections, IndicationSection) {
          },
          Crlf({"[Ind ALT]", "mode: numeric_polling", "offset: 0574", "size: 4", "type: float", "devadr: 0",
                "pos: 0", "len: 0", "zero_offset: -2.500000e+000", "encoding: bcd", ""})},
-        {"numeric factor not a number", Altitude, [](IndicationPage &p) { p.factor = "abc"; },
+        {"numeric factor not a number",
+         [](IndicationPage &p) {
+             p = Altitude();
+             p.factor = "abc";
+         },
          Crlf({"[Ind ALT]", "mode: numeric_polling", "offset: 0574", "size: 4", "type: int", "devadr: 1",
                "pos: 0", "len: 5", "factor: 0.000000e+000", "options: 1", ""})},
-        {"discrete", GearLamp, [](IndicationPage &) {},
+        {"discrete", [](IndicationPage &) {},
          Crlf(
              {"[Ind GEAR]", "mode: discrete_polling", "array: 0BE8", "index: 2", "type: int", "pos: 3", ""})},
-        {"discrete, mask and BCD", GearLamp,
+        {"discrete, mask and BCD",
          [](IndicationPage &p) {
              p.mask = "4";
              p.encoding = 1;
@@ -374,27 +385,23 @@ TEST_F(Sections, IndicationSection) {
          },
          Crlf({"[Ind GEAR]", "mode: discrete_polling", "array: 0BE8", "index: 2", "type: int", "pos: 3",
                "mask: 4", "encoding: bcd", ""})},
-        {"discrete, mask not decimal", GearLamp, [](IndicationPage &p) { p.mask = "0x0F"; },
+        {"discrete, mask not decimal", [](IndicationPage &p) { p.mask = "0x0F"; },
          Crlf({"[Ind GEAR]", "mode: discrete_polling", "array: 0BE8", "index: 2", "type: int", "pos: 3",
                "mask: 0", ""})},
-        {"empty section name", GearLamp, [](IndicationPage &p) { p.section = ""; },
+        {"empty section name", [](IndicationPage &p) { p.section = ""; },
          Crlf({"[Ind ]", "mode: discrete_polling", "array: 0BE8", "index: 2", "type: int", "pos: 3", ""})},
-        {"names not in the locale's character set", GearLamp,
+        {"names not in the locale's character set",
          [](IndicationPage &p) {
              p.section = "H\xC3\xB6he";
              p.offset = "\xE2\x82\xAC";
          },
          Crlf({"[Ind ]", "mode: discrete_polling", "array: ", "index: 2", "type: int", "pos: 3", ""})},
-        {"with remarks", GearLamp, [](IndicationPage &) {},
+        {"with remarks", [](IndicationPage &) {},
          Crlf({"#######", "# lamp", "# ", "#######", "[Ind GEAR]", "mode: discrete_polling", "array: 0BE8",
                "index: 2", "type: int", "pos: 3", ""}),
          RemarksOf("lamp\n")},
     };
-    for (const Case &c : cases) {
-        IndicationPage page = c.base();
-        c.set(page);
-        EXPECT_EQ(c.expected, JoinPieces(IndicationSection(c.remarks, page))) << c.name;
-    }
+    ExpectWhole(cases, GearLamp, IndicationSection);
 }
 
 namespace {
@@ -413,12 +420,7 @@ AxisPage Throttle() {
 } // namespace
 
 TEST_F(Sections, AxisSection) {
-    struct Case {
-        const char *name;
-        std::function<void(AxisPage &)> set;
-        std::string expected;
-        Remarks remarks = RemarksOf("");
-    } cases[] = {
+    const WholeCase<AxisPage> cases[] = {
         {"the example", [](AxisPage &) {},
          Crlf({"[Axis THR]", "mode: input", "dataref: sim/cockpit2/engine/actuators/throttle_ratio",
                "type: int", "axis: 0", "factor:    32.76800", "offset:    500", ""})},
@@ -445,20 +447,12 @@ TEST_F(Sections, AxisSection) {
          Crlf({placeholderFrame, "# Some comment (remove all to omit comments)", placeholderFrame}),
          placeholder},
     };
-    for (const Case &c : cases) {
-        AxisPage page = Throttle();
-        c.set(page);
-        EXPECT_EQ(c.expected, JoinPieces(AxisSection(c.remarks, page))) << c.name;
-    }
+    ExpectWhole(cases, Throttle, AxisSection);
 }
 
 // Fields and numbers read and written the Part's way; each case shows in a part of the section.
 TEST_F(Sections, AxisFieldsAndCalibration) {
-    struct Case {
-        const char *name;
-        std::function<void(AxisPage &)> set;
-        const char *expectedPart;
-    } cases[] = {
+    const PartCase<AxisPage> cases[] = {
         {"centre text ignored without the check box", [](AxisPage &p) { p.devCenter = "512"; },
          "offset:    500\r\n"},
         {"centre checked, empty", [](AxisPage &p) { p.hasCenter = true; }, "offset:      0\r\n"},
@@ -519,12 +513,7 @@ TEST_F(Sections, AxisFieldsAndCalibration) {
          },
          "[Axis ]\r\nmode: input\r\ndataref: \r\n"},
     };
-    for (const Case &c : cases) {
-        AxisPage page = Throttle();
-        c.set(page);
-        std::string text = JoinPieces(AxisSection(RemarksOf(""), page));
-        EXPECT_NE(std::string::npos, text.find(c.expectedPart)) << c.name << "\n" << text;
-    }
+    ExpectPart(cases, Throttle, AxisSection);
 }
 
 // The locale's character set decides what an offset or a name may hold; in the "C" locale it is ASCII on
