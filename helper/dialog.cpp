@@ -38,8 +38,7 @@ KELTO_DIALOG_IDS(KELTO_DEFINE_ID)
 #undef KELTO_DEFINE_ID
 
 keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
-    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
-           _T("wxID_ANY"));
+    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
 
     wxFlexGridSizer *top = new wxFlexGridSizer(0, 1, 0, 0);
     wxFlexGridSizer *row = new wxFlexGridSizer(0, 4, 0, 0);
