@@ -56,9 +56,67 @@ void port_close_unclaimed() {
         }
 }
 
+namespace {
+
+// A one-byte read gives up after 102 ms; a long read at the first 50 ms gap between bytes. A single
+// write call gives up after 10 ms per byte and 10 ms more.
+const serial_port_settings hub_settings = {SERIAL_BAUD, 1, 50, 2, 100, 10, 10};
+const unsigned dtr_pulse_ms = 500;
+
+} // namespace
+
+int serial_open(serial_worker *sws, const char *port_name, int baud) {
+    serial_port_settings settings = hub_settings;
+    settings.baud = baud;
+    sws->serial_handle = serial_port_open(port_name, &settings);
+    if (sws->serial_handle == SYS_NO_HANDLE) return 0;
+    // The reset pulse of an Arduino-type board. Drivers without DTR control refuse it; the port still
+    // works, so the results are not looked at. A port without modem lines at all (a pseudo-terminal)
+    // has no board to reset: it opens all the same, without the wait.
+    if (serial_port_has_modem_lines(sws->serial_handle)) {
+        serial_port_set_dtr(sws->serial_handle, false);
+        sys_sleep_ms(dtr_pulse_ms);
+        serial_port_set_dtr(sws->serial_handle, true);
+    }
+    return 1;
+}
+
+int serial_write(serial_worker *sws, const char *bytes, int count) {
+    if (count <= 0) return 0;
+    int done = 0;
+    while (done < count) {
+        int n = serial_port_write(sws->serial_handle, bytes + done, count - done);
+        if (n <= 0) return 0;
+        done += n;
+    }
+    return count;
+}
+
+int serial_read(serial_worker *sws, char *buffer, int size) {
+    if (size <= 0) return 0;
+    uint64_t start = sys_now_ms();
+    int n = serial_port_read(sws->serial_handle, buffer, size);
+    if (n >= 0) return n;
+    // An unplugged board's port fails every read at once: keep to the read time-out, so that a device
+    // thread polling it does not spin.
+    uint64_t timeout = (uint64_t)(hub_settings.read_total_per_byte_ms * (unsigned)size +
+                                  hub_settings.read_total_constant_ms);
+    uint64_t spent = sys_now_ms() - start;
+    if (spent < timeout) sys_sleep_ms((unsigned)(timeout - spent));
+    return 0;
+}
+
 void serial_close(serial_worker *sws) {
     serial_close_handle(sws->serial_handle);
     sws->serial_handle = SYS_NO_HANDLE;
+}
+
+void serial_close_handle(sys_handle handle) {
+    serial_port_close(handle);
+}
+
+bool serial_same_port(const char *a, const char *b) {
+    return serial_port_same_name(a, b);
 }
 
 void serial_run(serial_worker *sws) {
