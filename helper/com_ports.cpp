@@ -3,8 +3,11 @@
 #include <cstring>
 
 int EnumerateComPorts(char *buffer, int size) {
+    return WriteComPortLines(OpenPortsDeviceList(), buffer, size);
+}
+
+int WriteComPortLines(sys_handle list, char *buffer, int size) {
     NextComPortName(0, nullptr);
-    sys_handle list = OpenPortsDeviceList();
     if (list == SYS_NO_HANDLE) return 0;
     int count = 0, used = 0;
     char name[COM_PORT_NAME_SIZE];

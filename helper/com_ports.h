@@ -21,3 +21,10 @@ int NextComPortName(sys_handle list, char *name);
 // terminating NUL); the number of lines written. A line that does not fit is left out. With no line
 // written the buffer is not touched.
 int EnumerateComPorts(char *buffer, int size);
+
+// EnumerateComPorts on a list of OpenPortsDeviceList, walked from its start; the list is released.
+int WriteComPortLines(sys_handle list, char *buffer, int size);
+
+// On POSIX, the list read from the sysfs tree under sys_root ("/sys" for the real one); tests point
+// it at a fake tree. Not built on Windows.
+sys_handle OpenPortsDeviceListSysfs(const char *sys_root);

@@ -20,11 +20,15 @@ void add_name(void *context, const char *name, const char *, const char *) {
 
 } // namespace
 
-sys_handle OpenPortsDeviceList() {
+sys_handle OpenPortsDeviceListSysfs(const char *sys_root) {
     auto *names = new (std::nothrow) std::vector<std::string>;
     if (!names) return SYS_NO_HANDLE;
-    port_enum(add_name, names);
+    port_enum_sysfs(sys_root, add_name, names);
     return (sys_handle)names;
+}
+
+sys_handle OpenPortsDeviceList() {
+    return OpenPortsDeviceListSysfs("/sys");
 }
 
 int NextComPortName(sys_handle list, char *name) {

@@ -63,9 +63,11 @@ int NextComPortName(sys_handle list, char *name) {
         SP_DEVINFO_DATA info;
         info.cbSize = sizeof info;
         if (!SetupDiEnumDeviceInfo(devs, ComPortIndex, &info)) return end_of_list(devs);
-        HKEY key;
+        // Some implementations report success without giving a key.
+        HKEY key = nullptr;
         if (CM_Open_DevNode_Key_ptr(info.DevInst, KEY_READ, 0, RegDisposition_OpenExisting, &key,
-                                    CM_REGISTRY_HARDWARE) != CR_SUCCESS)
+                                    CM_REGISTRY_HARDWARE) != CR_SUCCESS ||
+            !key)
             return end_of_list(devs);
         // Up to six characters (COM999) with a terminator; one byte more than the query may fill, so
         // that a value stored without its NUL still ends.
