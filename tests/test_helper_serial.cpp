@@ -87,9 +87,10 @@ TEST_F(HelperSerial, OpensWithItsLinesAndHandsReceivedBlocksToTheCallback) {
         << text;
     EXPECT_NE(std::string::npos, text.find("Serial::Open(): RX thread has been created (")) << text;
     // A pseudo-terminal has no DTR line: the pulse is tried, refused, and the port works all the same.
-    EXPECT_NE(std::string::npos,
-              text.find("Serial::ReadingThread(): Started\nDTR off result: 0\nDTR on result: 0\n"))
-        << text;
+    // The reader's lines may come between Open's own.
+    size_t started = text.find("Serial::ReadingThread(): Started\n"), off = text.find("DTR off result: 0\n"),
+           on = text.find("DTR on result: 0\n");
+    EXPECT_TRUE(started < off && off < on && on != std::string::npos) << text;
     EXPECT_EQ(1u, count_of(text, "Serial::ReadingThread(): Finished\n")) << text;
 }
 
