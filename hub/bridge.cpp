@@ -2,6 +2,7 @@
 
 #include "fsuipc.h"
 #include "le_bytes.h"
+#include "number_conv.h"
 #include "sim_link.h"
 
 #include <cfloat>

@@ -1,6 +1,6 @@
 // The link between the hub and the simulator: opening the offset-interface client and logging what it
-// found, one-request reads and writes that drop the link flag when an exchange fails, the link flag
-// itself, and the number conversions of offset values (BCD and hexadecimal text).
+// found, one-request reads and writes that drop the link flag when an exchange fails, and the link flag
+// itself.
 //
 // Everything here runs on the main thread, except sim_link_state, which the device threads read to
 // decide whether to send their output frames.
@@ -35,18 +35,3 @@ void sim_exchange_failed(int result);
 void sim_link_set();
 void sim_link_clear();
 int sim_link_state();
-
-// The value of the eight BCD digits of v; a digit above 9 counts with its value.
-uint32_t bcd_to_int(uint32_t v);
-// The decimal digits of v packed as BCD; only the lowest eight digits fit (v modulo 100,000,000).
-uint32_t int_to_bcd(uint32_t v);
-// The value of two hexadecimal digits (0-9, A-F, a-f; anything else counts 0). A NUL ends the text:
-// it and whatever would follow count 0 and are not read.
-int hex_pair(const char *text);
-// The value of eight hexadecimal digits, read as four pairs, the first most significant.
-uint32_t hex8(const char *text);
-// The number that "%X" reads at the start of the text (white space, a sign, an optional 0x), kept to
-// its low 32 bits; 1 and the value, or 0 (value untouched) when it reads no digit.
-int hex_read(const char *text, uint32_t *value);
-// hex_read's value, 0 when it reads none.
-uint32_t hex_value(const char *text);
