@@ -57,9 +57,7 @@ int sim_link_open() {
 int sim_read_fetch(uint32_t offset, uint32_t size, void *destination) {
     int result;
     if (!fsuipc_read(offset, size, destination, &result)) return -1;
-    if (fsuipc_process(&result)) return 1;
-    sim_exchange_failed(result);
-    return 0;
+    return sim_exchange();
 }
 
 int sim_read_now(uint32_t offset, uint32_t size, void *destination) {
@@ -69,6 +67,18 @@ int sim_read_now(uint32_t offset, uint32_t size, void *destination) {
 int sim_write_now(uint32_t offset, uint32_t size, const void *source) {
     int result;
     if (!fsuipc_write(offset, size, source, &result)) return 1;
+    return sim_exchange();
+}
+
+int sim_read_queue(uint32_t offset, uint32_t size, void *destination) {
+    int result;
+    if (fsuipc_read(offset, size, destination, &result)) return 1;
+    sim_exchange_failed(result);
+    return 0;
+}
+
+int sim_exchange() {
+    int result;
     if (fsuipc_process(&result)) return 1;
     sim_exchange_failed(result);
     return 0;

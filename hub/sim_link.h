@@ -28,6 +28,12 @@ int sim_write_now(uint32_t offset, uint32_t size, const void *source);
 // 1 when the exchange brought them, 0 when it failed (printed, flag cleared), -1 when the request
 // could not be queued (nothing printed, flag unchanged, destination untouched).
 int sim_read_fetch(uint32_t offset, uint32_t size, void *destination);
+// A read queued for the next sim_exchange: 1 when queued; 0 when it cannot be (client closed, no room),
+// with the reason printed as a line and the link flag cleared.
+int sim_read_queue(uint32_t offset, uint32_t size, void *destination);
+// Carries out every queued request in one exchange: 1 when done, 0 when it failed (printed, flag
+// cleared; the read destinations keep what they held).
+int sim_exchange();
 // What every failed exchange does: the result code's text as a line on the console, the link flag
 // cleared.
 void sim_exchange_failed(int result);
