@@ -5,6 +5,7 @@
 #include "log.h"
 #include "number_conv.h"
 #include "sys.h"
+#include "version.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -133,7 +134,7 @@ void port_list_scan() {
 }
 
 void devices_detect_and_start(serial_worker *workers) {
-    log_line("USB CDC Tarvik for FSUIPC/QUENTA rev.0.7.7.1.experimental");
+    log_line("USB CDC Tarvik for FSUIPC/QUENTA rev." HUB_VERSION);
     port_list_scan();
     log_debug("%s   Serial port      |  Available  |  Device   | Device\n"
               "                    |             |  detected |  ID\n%s",

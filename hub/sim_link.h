@@ -6,10 +6,12 @@
 // decide whether to send their output frames.
 #pragma once
 
+#include "version.h"
+
 #include <atomic>
 #include <cstdint>
 
-#define SIM_LINK_FAILED_TITLE "TARVIK rev.0.7.7.1.experimental    Failed to open link to FSUIPC"
+#define SIM_LINK_FAILED_TITLE "TARVIK rev." HUB_VERSION "    Failed to open link to FSUIPC"
 
 // 1 while the simulator is reachable. Set by the main loop after a successful sim_link_open, cleared
 // by any failed exchange; the device threads read it.
