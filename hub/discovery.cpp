@@ -126,7 +126,10 @@ void port_list_scan() {
         if (!cut) continue;
         *cut = 0;
         if (taken < PORT_TABLE_SIZE) {
-            snprintf(port_table[taken].name, sizeof port_table[taken].name, "%s", line);
+            // A line holds fewer characters than a name's room: whole, never cut.
+            size_t n = strnlen(line, sizeof port_table[taken].name - 1);
+            memcpy(port_table[taken].name, line, n);
+            port_table[taken].name[n] = 0;
             taken++;
         }
     }
