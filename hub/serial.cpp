@@ -58,16 +58,31 @@ void port_close_unclaimed() {
 
 namespace {
 
-// A one-byte read gives up after 102 ms; a long read at the first 50 ms gap between bytes. A single
-// write call gives up after 10 ms per byte and 10 ms more.
-const serial_port_settings hub_settings = {SERIAL_BAUD, 1, 50, 2, 100, 10, 10};
+const unsigned read_interval_ms = 50;
+const unsigned read_total_per_byte_ms = 2;
+const unsigned read_total_constant_ms = 100;
+const unsigned write_total_per_byte_ms = 10;
+const unsigned write_total_constant_ms = 10;
 const unsigned dtr_pulse_ms = 500;
+
+// 8N1 at the rate; a one-byte read gives up after 102 ms, a long read at the first 50 ms gap between
+// bytes.
+serial_port_settings hub_line(int baud) {
+    serial_port_settings s;
+    s.baud = baud;
+    s.stop_bits = 1;
+    s.read_interval_ms = read_interval_ms;
+    s.read_total_per_byte_ms = read_total_per_byte_ms;
+    s.read_total_constant_ms = read_total_constant_ms;
+    s.write_total_per_byte_ms = write_total_per_byte_ms;
+    s.write_total_constant_ms = write_total_constant_ms;
+    return s;
+}
 
 } // namespace
 
 int serial_open(serial_worker *sws, const char *port_name, int baud) {
-    serial_port_settings settings = hub_settings;
-    settings.baud = baud;
+    serial_port_settings settings = hub_line(baud);
     sws->serial_handle = serial_port_open(port_name, &settings);
     if (sws->serial_handle == SYS_NO_HANDLE) return 0;
     // The reset pulse of an Arduino-type board. Drivers without DTR control refuse it; the port still
@@ -99,8 +114,7 @@ int serial_read(serial_worker *sws, char *buffer, int size) {
     if (n >= 0) return n;
     // An unplugged board's port fails every read at once: keep to the read time-out, so that a device
     // thread polling it does not spin.
-    uint64_t timeout = (uint64_t)(hub_settings.read_total_per_byte_ms * (unsigned)size +
-                                  hub_settings.read_total_constant_ms);
+    uint64_t timeout = (uint64_t)read_total_per_byte_ms * (unsigned)size + read_total_constant_ms;
     uint64_t spent = sys_now_ms() - start;
     if (spent < timeout) sys_sleep_ms((unsigned)(timeout - spent));
     return 0;

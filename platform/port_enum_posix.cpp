@@ -67,8 +67,7 @@ void describe(const char *devices_root, const char *tty_dir, char *description, 
     strcpy(description, "Serial port");
     strcpy(id, "n/a");
     char link[PATH_MAX], dir[PATH_MAX];
-    snprintf(link, sizeof link, "%s/device", tty_dir);
-    if (!realpath(link, dir)) return;
+    if (snprintf(link, sizeof link, "%s/device", tty_dir) >= (int)sizeof link || !realpath(link, dir)) return;
 
     size_t root_len = strlen(devices_root);
     char interface_name[text_size] = "";
