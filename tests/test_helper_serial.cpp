@@ -1,6 +1,7 @@
 // The helper's serial port against an emulated board on a pseudo-terminal.
 #include "board_emu.h"
 #include "serial.h"
+#include "received_blocks.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,40 +12,15 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 
 using test_support::capture;
+using test_support::clear_blocks;
+using test_support::collect_block;
 using test_support::scratch_dir;
+using test_support::wait_for_text;
 
 namespace {
-
-// What the reader thread handed to the callback, all blocks joined.
-std::mutex received_lock;
-std::condition_variable received_changed;
-std::string received;
-
-int collect(const char *data, int length) {
-    std::lock_guard<std::mutex> hold(received_lock);
-    received.append(data, (size_t)length);
-    received_changed.notify_all();
-    return 0;
-}
-
-// Everything received once it holds text, or what came within 5 s.
-std::string wait_for(const std::string &text) {
-    std::unique_lock<std::mutex> hold(received_lock);
-    received_changed.wait_for(hold, std::chrono::seconds(5),
-                              [&] { return received.find(text) != std::string::npos; });
-    return received;
-}
-
-void clear_received() {
-    std::lock_guard<std::mutex> hold(received_lock);
-    received.clear();
-}
 
 size_t count_of(const std::string &text, const std::string &what) {
     size_t n = 0;
@@ -56,7 +32,7 @@ size_t count_of(const std::string &text, const std::string &what) {
 class HelperSerial : public ::testing::Test {
   protected:
     void SetUp() override {
-        clear_received();
+        clear_blocks();
         link_ = (dir_.path() / "ttyBOARD").string();
         ASSERT_TRUE(board_.open(link_)) << board_.last_error();
     }
@@ -71,13 +47,13 @@ class HelperSerial : public ::testing::Test {
 TEST_F(HelperSerial, OpensWithItsLinesAndHandsReceivedBlocksToTheCallback) {
     capture out(1);
     Serial serial;
-    serial.SetCallback(collect);
+    serial.SetCallback(collect_block);
     ASSERT_EQ(1, serial.Open(link_.c_str(), 115200));
     int handle = (int)serial.handle;
     EXPECT_EQ(1, serial.isOpen.load());
     ASSERT_TRUE(board_.press(18));
     ASSERT_TRUE(board_.send_value(1, 2, 100, 7));
-    std::string got = wait_for("{1020064}");
+    std::string got = wait_for_text("{1020064}");
     int closed = serial.Close();
     std::string text = out.text();
     EXPECT_EQ("{8012}{1020064}", got);
@@ -125,18 +101,18 @@ TEST_F(HelperSerial, WithoutACallbackReceivedBytesAreReadAndDropped) {
     ASSERT_EQ(0, pending);
     // ... and its read has ended, 100 ms after it began at the latest.
     sys_sleep_ms(300);
-    serial.SetCallback(collect);
+    serial.SetCallback(collect_block);
     ASSERT_TRUE(board_.press(2));
-    EXPECT_EQ("{8002}", wait_for("{8002}"));
+    EXPECT_EQ("{8002}", wait_for_text("{8002}"));
 }
 
 TEST_F(HelperSerial, CloseWhileTheReaderWaitsEndsTheReader) {
     capture out(1);
     Serial serial;
-    serial.SetCallback(collect);
+    serial.SetCallback(collect_block);
     ASSERT_EQ(1, serial.Open(link_.c_str(), 115200));
     ASSERT_TRUE(board_.press(3));
-    ASSERT_EQ("{8003}", wait_for("{8003}"));
+    ASSERT_EQ("{8003}", wait_for_text("{8003}"));
     // The reader waits for the next bytes now; Close returns once it has ended.
     EXPECT_EQ(1, serial.Close());
     EXPECT_EQ(0, serial.isOpen.load());
@@ -174,7 +150,7 @@ TEST_F(HelperSerial, AMissingPortIsReported) {
 TEST_F(HelperSerial, AReopenedPortIsTheNewReadersAlone) {
     capture out(1);
     Serial serial;
-    serial.SetCallback(collect);
+    serial.SetCallback(collect_block);
     ASSERT_EQ(1, serial.Open(link_.c_str(), 115200));
     // Unplugged: the reader's read fails, it marks the port closed and ends.
     board_.vanish();
@@ -185,7 +161,7 @@ TEST_F(HelperSerial, AReopenedPortIsTheNewReadersAlone) {
     // Opened again without a Close: the old reader is waited for, the old port closed.
     ASSERT_EQ(1, serial.Open(link_.c_str(), 115200));
     ASSERT_TRUE(board_.press(4));
-    EXPECT_EQ("{8004}", wait_for("{8004}"));
+    EXPECT_EQ("{8004}", wait_for_text("{8004}"));
     EXPECT_EQ(1, serial.isOpen.load());
     serial.Close();
     std::string text = out.text();

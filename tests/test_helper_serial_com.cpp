@@ -1,6 +1,7 @@
 // The helper's serial port on Windows, on two COM ports joined back to back (under Wine: a
 // pseudo-terminal pair mapped by tools/wine-com-pair; names in TARVIK_TEST_COM_A and _B, else the
 // tests are skipped). The far port plays the board.
+#include "received_blocks.h"
 #include "serial.h"
 #include "serial_port.h"
 #include "test_support.h"
@@ -9,33 +10,15 @@
 
 #include <windows.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 using test_support::capture;
+using test_support::clear_blocks;
+using test_support::collect_block;
+using test_support::wait_for_text;
 
 namespace {
-
-std::mutex received_lock;
-std::condition_variable received_changed;
-std::string received;
-
-int collect(const char *data, int length) {
-    std::lock_guard<std::mutex> hold(received_lock);
-    received.append(data, (size_t)length);
-    received_changed.notify_all();
-    return 0;
-}
-
-std::string wait_for(const std::string &text) {
-    std::unique_lock<std::mutex> hold(received_lock);
-    received_changed.wait_for(hold, std::chrono::seconds(5),
-                              [&] { return received.find(text) != std::string::npos; });
-    return received;
-}
 
 class HelperSerialCom : public ::testing::Test {
   protected:
@@ -46,8 +29,7 @@ class HelperSerialCom : public ::testing::Test {
         serial_port_settings s = {115200, 1, 50, 2, 100, 10, 10};
         board_ = serial_port_open(b, &s);
         ASSERT_NE(SYS_NO_HANDLE, board_) << b;
-        std::lock_guard<std::mutex> hold(received_lock);
-        received.clear();
+        clear_blocks();
     }
     void TearDown() override { serial_port_close(board_); }
 
@@ -102,10 +84,10 @@ TEST_F(HelperSerialCom, OpensWithTwoStopBitsAndTheHelpersTimeOuts) {
 TEST_F(HelperSerialCom, ReadsBlocksWritesFramesAndStopsItsReaderOnClose) {
     capture out(1);
     Serial serial;
-    serial.SetCallback(collect);
+    serial.SetCallback(collect_block);
     ASSERT_EQ(1, serial.Open(port_.c_str(), 115200));
     ASSERT_EQ(6, serial_port_write(board_, "{8012}", 6));
-    std::string got = wait_for("{8012}");
+    std::string got = wait_for_text("{8012}");
     std::string frame = "{7SG" + std::string(128, '8') + "}";
     int written = serial.Write(frame.data(), (int)frame.size());
     std::string board_got = board_reads(frame.size());

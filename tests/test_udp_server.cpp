@@ -1,36 +1,19 @@
 // The helper's UDP receiver on the loopback address, with ports the system chooses.
+#include "received_blocks.h"
 #include "udp_sender.h"
 #include "udp_server.h"
 #include "udp_socket.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
+using test_support::clear_blocks;
+using test_support::collect_block;
+using test_support::wait_for_blocks;
+
 namespace {
-
-// What the receive thread handed over; the callback is a plain function, so it lands here.
-std::mutex received_lock;
-std::condition_variable received_changed;
-std::vector<std::string> received;
-
-int collect(const char *data, int length) {
-    std::lock_guard<std::mutex> hold(received_lock);
-    received.emplace_back(data, (size_t)length);
-    received_changed.notify_all();
-    return 0;
-}
-
-// The datagrams received once count of them arrived, or what came within 5 s.
-std::vector<std::string> wait_for(size_t count) {
-    std::unique_lock<std::mutex> hold(received_lock);
-    received_changed.wait_for(hold, std::chrono::seconds(5), [&] { return received.size() >= count; });
-    return received;
-}
 
 // A port that was free a moment ago.
 int free_port() {
@@ -44,11 +27,8 @@ int free_port() {
 class UdpServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        {
-            std::lock_guard<std::mutex> hold(received_lock);
-            received.clear();
-        }
-        server_.SetCallback(collect);
+        clear_blocks();
+        server_.SetCallback(collect_block);
         // Another program may take the free port before the server does: try another.
         for (int attempt = 0; attempt < 5 && port_ < 0; attempt++) {
             int port = free_port();
@@ -72,14 +52,14 @@ TEST_F(UdpServerTest, DeliversDatagramsUpTo2048BytesWholeAndDropsLongerOnes) {
     // An empty datagram is nobody's frame either; reception goes on after both.
     ASSERT_TRUE(udp_send_loopback(port_, "", 0));
     ASSERT_TRUE(udp_send_loopback(port_, "05{8012}", 8));
-    EXPECT_EQ((std::vector<std::string>{full, "05{8012}"}), wait_for(2));
+    EXPECT_EQ((std::vector<std::string>{full, "05{8012}"}), wait_for_blocks(2));
     EXPECT_EQ(1, server_.running.load());
     EXPECT_EQ(0x7F000001u, server_.address.host) << "the sender's address";
 }
 
 TEST_F(UdpServerTest, StopWakesTheWaitingThreadAndReleasesThePort) {
     ASSERT_TRUE(udp_send_loopback(port_, "01{4012}", 8));
-    ASSERT_EQ(1u, wait_for(1).size());
+    ASSERT_EQ(1u, wait_for_blocks(1).size());
     // The thread waits for the next datagram now; Stop returns only once it has ended.
     EXPECT_EQ(0, server_.Stop());
     EXPECT_EQ(SYS_NO_HANDLE, server_.thread);
@@ -88,18 +68,18 @@ TEST_F(UdpServerTest, StopWakesTheWaitingThreadAndReleasesThePort) {
     // The port is free again, and the server starts afresh on it.
     ASSERT_EQ(0, server_.Start(port_));
     ASSERT_TRUE(udp_send_loopback(port_, "02{8001}", 8));
-    EXPECT_EQ((std::vector<std::string>{"01{4012}", "02{8001}"}), wait_for(2));
+    EXPECT_EQ((std::vector<std::string>{"01{4012}", "02{8001}"}), wait_for_blocks(2));
 }
 
 TEST_F(UdpServerTest, APortHeldElsewhereCannotBeStarted) {
     UdpServer other;
-    other.SetCallback(collect);
+    other.SetCallback(collect_block);
     EXPECT_EQ(-1, other.Start(port_));
     EXPECT_EQ(nullptr, other.sock);
     EXPECT_EQ(-1, other.Stop());
     // The failed start and its stop took nothing from the server that holds the port.
     ASSERT_TRUE(udp_send_loopback(port_, "03{8002}", 8));
-    EXPECT_EQ((std::vector<std::string>{"03{8002}"}), wait_for(1));
+    EXPECT_EQ((std::vector<std::string>{"03{8002}"}), wait_for_blocks(1));
 }
 
 TEST(UdpServer, StopBeforeAnyStartReleasesNothingOfOthers) {
