@@ -15,18 +15,12 @@ const unsigned dtr_hold_ms = 500;
 const unsigned idle_pause_ms = 10;
 
 // The helper's line settings: two stop bits, where the hub uses one. A read returns when the buffer
-// is full, after 100 ms in all (so at once when nothing comes), or after a 200 ms pause between bytes;
-// a write call gives up after 100 ms per byte and 200 ms more.
+// is full, or 100 ms after it began, with what came by then (the 200 ms pause between bytes never
+// comes first); a write call gives up after 100 ms per byte and 200 ms more.
 serial_port_settings line_settings(int baud) {
-    serial_port_settings s;
-    s.baud = baud;
-    s.stop_bits = 2;
-    s.read_interval_ms = 200;
-    s.read_total_per_byte_ms = 0;
-    s.read_total_constant_ms = 100;
-    s.write_total_per_byte_ms = 100;
-    s.write_total_constant_ms = 200;
-    return s;
+    // Baud, stop bits; read interval, per byte, constant; write per byte, constant.
+    serial_port_settings settings = {baud, 2, 200, 0, 100, 100, 200};
+    return settings;
 }
 
 // The debug console's lines come from two threads: each goes out whole, as soon as it is written.
