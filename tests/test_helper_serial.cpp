@@ -2,6 +2,7 @@
 #include "board_emu.h"
 #include "serial.h"
 #include "received_blocks.h"
+#include "open_descriptors.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 using test_support::capture;
 using test_support::clear_blocks;
 using test_support::collect_block;
+using test_support::open_descriptors;
 using test_support::scratch_dir;
 using test_support::wait_for_text;
 
@@ -145,6 +147,20 @@ TEST_F(HelperSerial, AMissingPortIsReported) {
     EXPECT_EQ(SYS_NO_HANDLE, serial.readerThread);
     EXPECT_EQ(0, serial.isOpen.load());
     EXPECT_EQ("Serial::Open(): /dev/ttyTarvikNoSuchPort could not be opened.\n", out.text());
+}
+
+TEST_F(HelperSerial, APortThatRefusesItsSettingsIsNotLeftOpen) {
+    int before = open_descriptors();
+    capture out(1);
+    Serial serial;
+    // No such rate for a terminal: the port opens, the line settings are refused.
+    int opened = serial.Open(link_.c_str(), 12345);
+    std::string text = out.text();
+    EXPECT_EQ(0, opened);
+    EXPECT_EQ(SYS_NO_HANDLE, serial.handle);
+    EXPECT_EQ(SYS_NO_HANDLE, serial.readerThread);
+    EXPECT_EQ(before, open_descriptors());
+    EXPECT_EQ("Serial::Open(): " + link_ + " could not be opened.\n", text);
 }
 
 TEST_F(HelperSerial, AReopenedPortIsTheNewReadersAlone) {
