@@ -38,6 +38,12 @@ int fd_of(sys_handle port) {
     return (int)port;
 }
 
+// A handle that no open gave out (SYS_NO_HANDLE, a closed port's stale number beyond the table) has no
+// settings to read.
+bool known(int fd) {
+    return fd >= 0 && fd < max_ports;
+}
+
 // Milliseconds left until deadline; -1 (wait without end) when there is none.
 int remaining_ms(uint64_t deadline) {
     if (deadline == 0) return -1;
@@ -149,6 +155,7 @@ sys_handle serial_port_open(const char *name, const serial_port_settings *settin
 int serial_port_write(sys_handle port, const char *bytes, int count) {
     if (count <= 0) return 0;
     int fd = fd_of(port);
+    if (!known(fd)) return -1;
     const serial_port_settings &s = port_settings[fd];
     uint64_t deadline = deadline_of(s.write_total_per_byte_ms, s.write_total_constant_ms, count);
     int written = 0;
@@ -171,6 +178,7 @@ int serial_port_write(sys_handle port, const char *bytes, int count) {
 int serial_port_read(sys_handle port, char *buffer, int size) {
     if (size <= 0) return 0;
     int fd = fd_of(port), got = 0;
+    if (!known(fd)) return -1;
     const serial_port_settings &s = port_settings[fd];
     uint64_t deadline = deadline_of(s.read_total_per_byte_ms, s.read_total_constant_ms, size);
     int interval = s.read_interval_ms ? (int)s.read_interval_ms : -1;

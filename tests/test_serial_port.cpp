@@ -72,6 +72,13 @@ TEST_F(PlatformPort, AReadOnAHungUpPortFailsAtOnce) {
     EXPECT_EQ(-1, serial_port_read(port_, buffer, sizeof buffer));
 }
 
+TEST(SerialPort, ReadsAndWritesWithoutAPortFail) {
+    char buffer[4];
+    EXPECT_EQ(-1, serial_port_read(SYS_NO_HANDLE, buffer, sizeof buffer));
+    EXPECT_EQ(-1, serial_port_write(SYS_NO_HANDLE, "x", 1));
+    serial_port_close(SYS_NO_HANDLE);
+}
+
 TEST(SerialPortDevicePath, JoinsOrRefusesWhatDoesNotFit) {
     char path[12];
     EXPECT_TRUE(serial_port_device_path(path, sizeof path, "/dev/", "ttyS0"));
