@@ -781,5 +781,5 @@ TEST_F(HubLoadsSections, AxisSectionsAreAnUnknownSectionToTheHub) {
     // Each of those lines is refused, so the reader reports the first of them.
     capture quiet(1);
     config_load_start();
-    EXPECT_EQ(8, ini_read_text(text.c_str(), config_handler, nullptr));
+    EXPECT_EQ(8, ini_read_text(text.c_str(), config_handler, nullptr, nullptr));
 }
