@@ -466,18 +466,11 @@ TEST_F(HelperDialogTest, CalculatorsWriteDotsUnderGermanLocale) {
 TEST_F(HelperDialogTest, MouseClicksReachTheHandlers) {
     dialog->Raise();
     Settle();
-    wxUIActionSimulator sim;
-    auto clickOn = [&](wxWindow *w) {
-        sim.MouseMove(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
-        Settle();
-        sim.MouseClick();
-        Settle();
-    };
-    clickOn(Find<wxButton>("ID_BUTTON27")); // All set
+    MouseClick(Find<wxButton>("ID_BUTTON27")); // All set
     for (int i = 0; i < 50 && Bits() != 0xFFFFFFFFu; ++i)
         Settle();
     EXPECT_EQ(Bits(), 0xFFFFFFFFu);
-    clickOn(Find<wxButton>("ID_BUTTON29")); // > Mask
+    MouseClick(Find<wxButton>("ID_BUTTON29")); // > Mask
     for (int i = 0; i < 50 && Value("ID_TEXTCTRL6").empty(); ++i)
         Settle();
     EXPECT_EQ(Value("ID_TEXTCTRL6"), "4294967295");
@@ -485,7 +478,7 @@ TEST_F(HelperDialogTest, MouseClicksReachTheHandlers) {
     wxChoice *type = Find<wxChoice>("ID_CHOICE2");
     type->SetFocus();
     Settle();
-    sim.Select("Encoder");
+    wxUIActionSimulator().Select("Encoder");
     for (int i = 0; i < 50 && !Enabled("ID_TEXTCTRL3"); ++i)
         Settle();
     EXPECT_TRUE(Enabled("ID_TEXTCTRL3"));

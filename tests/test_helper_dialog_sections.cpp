@@ -6,7 +6,6 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/uiaction.h>
 
 namespace {
 
@@ -107,22 +106,15 @@ TEST_F(SectionButtons, LineEndsSurviveTheTextControlAndTheClipboard) {
 TEST_F(SectionButtons, MouseClicksAppendOnlyThroughEnabledButtons) {
     dialog->Raise();
     Settle();
-    wxUIActionSimulator sim;
-    auto clickOn = [&](wxWindow *w) {
-        sim.MouseMove(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
-        Settle();
-        sim.MouseClick();
-        Settle();
-    };
     Type("ID_TEXTCTRL10", "18");
-    clickOn(Find<wxButton>("ID_BUTTON5"));
+    MouseClick(Find<wxButton>("ID_BUTTON5"));
     for (int i = 0; i < 50 && Result().empty(); ++i)
         Settle();
     const std::string once = Result();
     EXPECT_EQ(0u, once.find("[Key0018]\r\nmode: discrete_event\r\n")) << once;
 
     ShowAxes();
-    clickOn(Find<wxButton>("ID_BUTTON10"));
+    MouseClick(Find<wxButton>("ID_BUTTON10"));
     for (int i = 0; i < 10; ++i)
         Settle();
     EXPECT_EQ(once, Result());

@@ -13,6 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 class HelperDialogTest : public ::testing::Test {
@@ -52,6 +53,14 @@ class HelperDialogTest : public ::testing::Test {
         wxCommandEvent ev(wxEVT_BUTTON, b->GetId());
         ev.SetEventObject(b);
         b->ProcessWindowEvent(ev);
+    }
+    // A press of the left mouse button on the control, through the X server as a user's (XTest).
+    void MouseClick(wxWindow *w) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
+        Settle();
+        sim.MouseClick();
+        Settle();
     }
     void Choose(const char *name, int item) {
         wxChoice *c = Find<wxChoice>(name);
