@@ -55,6 +55,11 @@ void serial_port_close(sys_handle port);
 // arrive upper-cased, as serial_port_open finds it.
 bool serial_port_same_name(const char *a, const char *b);
 
+// The device path that serial_port_open opens for a name ("\\.\COM3"; "/dev/ttyACM0", or the name
+// itself when it is a path; on POSIX before the look-up that ignores case), for messages about the
+// port; false when it does not fit size bytes.
+bool serial_port_path(char *path, int size, const char *name);
+
 // The backends' common part: the device path for a name, prefix (such as "\\.\") and name joined;
 // false when it does not fit size bytes.
 bool serial_port_device_path(char *path, int size, const char *prefix, const char *name);

@@ -127,11 +127,14 @@ bool resolve_ignoring_case(char *path, size_t size) {
 
 } // namespace
 
-sys_handle serial_port_open(const char *name, const serial_port_settings *settings) {
+bool serial_port_path(char *path, int size, const char *name) {
     // A bare name is a device under /dev (ttyACM0, ttyUSB1); a name that is a path is taken as it is.
+    return serial_port_device_path(path, size, name[0] == '/' ? "" : "/dev/", name);
+}
+
+sys_handle serial_port_open(const char *name, const serial_port_settings *settings) {
     char path[path_size];
-    if (!serial_port_device_path(path, sizeof path, name[0] == '/' ? "" : "/dev/", name))
-        return SYS_NO_HANDLE;
+    if (!serial_port_path(path, sizeof path, name)) return SYS_NO_HANDLE;
     resolve_ignoring_case(path, sizeof path);
     // Non-blocking, so that neither a missing carrier blocks the open nor a read outlives its time-out;
     // never the controlling terminal, so a board that hangs up cannot signal the program.

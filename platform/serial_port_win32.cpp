@@ -16,9 +16,13 @@ HANDLE handle_of(sys_handle port) {
 
 } // namespace
 
+bool serial_port_path(char *path, int size, const char *name) {
+    return serial_port_device_path(path, size, "\\\\.\\", name);
+}
+
 sys_handle serial_port_open(const char *name, const serial_port_settings *settings) {
     char path[path_size];
-    if (!serial_port_device_path(path, sizeof path, "\\\\.\\", name)) return SYS_NO_HANDLE;
+    if (!serial_port_path(path, sizeof path, name)) return SYS_NO_HANDLE;
     if (settings->stop_bits != 1 && settings->stop_bits != 2) return SYS_NO_HANDLE;
     HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
