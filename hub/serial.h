@@ -32,7 +32,7 @@ struct serial_worker {
     sys_handle serial_thread_handle; // the device thread; -1 when it could not open its port
     sys_handle serial_handle;                     // the open port, -1 when the device has none
     std::atomic<int> running;                     // the device thread's loop runs while it is 1
-    std::atomic<int> reopen;        // set after a failed LED frame write; the thread reopens the port
+    std::atomic<int> reopen;        // set when the port is gone (a failed read or LED frame write)
     char port_name[PORT_NAME_SIZE]; // such as COM5; empty = no port
     int device_no;
     int frame_count;       // output sends so far; odd sends are 7-segment frames, even ones LED frames
@@ -69,6 +69,7 @@ int serial_open(serial_worker *sws, const char *port_name, int baud);
 // count when every byte went out; 0 for a count of 0 or when one write call wrote nothing.
 int serial_write(serial_worker *sws, const char *bytes, int count);
 // One read of up to size bytes under the time-outs above: the bytes read, 0 on time-out or failure.
+// A failed read means the port is gone (unplugged, hung up): it sets sws->reopen, after the time-out.
 int serial_read(serial_worker *sws, char *buffer, int size);
 // Closes the record's port, if it has one, and sets serial_handle to -1.
 void serial_close(serial_worker *sws);

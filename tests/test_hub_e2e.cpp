@@ -210,8 +210,7 @@ TEST_F(Hub, ABoardUnpluggedAndPluggedInAgainIsReopened) {
     ASSERT_NE(std::string::npos, hub_.wait_for("Thread for device:0", step_ms));
 
     b.vanish();
-    // Idle sends go on every couple of seconds; the first LED frame that cannot be written starts the retries.
-    ASSERT_NE(std::string::npos, hub_.wait_for("Error of writing to serial port", reconnect_ms));
+    // The failed read starts the retries.
     ASSERT_NE(std::string::npos, hub_.wait_for("Trying of port", reconnect_ms));
     ASSERT_TRUE(b.reappear()) << b.last_error();
     ASSERT_NE(std::string::npos, hub_.wait_for("Connected to serial port", reconnect_ms));
