@@ -250,6 +250,36 @@ TEST_F(Hub, ASecondHubCannotOpenABoardTheFirstHolds) {
     EXPECT_EQ(std::string::npos, second.output().find("event_id:0012")) << second.output();
 }
 
+// Entries of /dev/shm that name the offset-protocol block of process pid.
+std::vector<std::string> shared_blocks_of(pid_t pid) {
+    char prefix[64];
+    snprintf(prefix, sizeof prefix, "FsasmLib:IPC:%X:", (unsigned)pid);
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator("/dev/shm", error))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    return found;
+}
+
+// The hub ends only by a signal; the block it shares with the simulator must go with it whatever the
+// signal, as a Windows mapping dies with its process: no name is left behind for a later hub whose
+// process id repeats, or for anyone to fill /dev/shm with.
+TEST_F(Hub, NoSharedBlockOutlivesAHubEndedByASignal) {
+    for (int signal : {SIGTERM, SIGKILL}) {
+        hub_process hub;
+        write_file(dir_.path() / "tarvik.ini", hub_ini(""));
+        ASSERT_TRUE(hub.start(TARVIK_PROGRAM, dir_.path().string()));
+        ASSERT_NE(std::string::npos, hub.wait_for("Link established to FSUIPC", start_ms)) << hub.output();
+        pid_t pid = hub.pid();
+        EXPECT_EQ(std::vector<std::string>{}, shared_blocks_of(pid)) << "a name in use can be taken first";
+        kill(pid, signal);
+        EXPECT_NE(-1, hub.wait_exit(step_ms)) << signal;
+        EXPECT_EQ(std::vector<std::string>{}, shared_blocks_of(pid)) << signal;
+        for (const std::string &left : shared_blocks_of(pid))
+            unlink(left.c_str());
+    }
+}
+
 // The number of the line of text on which needle begins.
 int line_of(const std::string &text, const std::string &needle) {
     size_t at = text.find(needle);

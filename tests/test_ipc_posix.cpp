@@ -1,17 +1,20 @@
 // Where the POSIX transport looks for the simulator: only in a directory that no one but this user
 // can enter, since whoever can put a socket there stands in for the simulator.
+#include "fsuipc.h"
 #include "ipc.h"
 #include "ipc_posix.h"
 #include "sim_standin.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,18 +110,44 @@ TEST(IpcDirectory, RuntimeDirectoryThenAnOwnDirectoryUnderTmp) {
     EXPECT_EQ(0700u, s.st_mode & 0777);
 }
 
-TEST(IpcMapping, ABlockOfAnExistingNameIsNotTaken) {
+// The block has no name that anyone could see or take: nothing in /dev/shm while it is in use (so
+// nothing outlives a hub ended by a signal), and a name of this process is still not made twice.
+TEST(IpcMapping, ABlockHasNoSharedNameAndIsNotMadeTwice) {
     char name[64];
     snprintf(name, sizeof name, "FsasmLib:IPC:test:%X", (unsigned)getpid());
     sys_handle first = ipc_create_mapping(name, 0x8000);
     ASSERT_NE(SYS_NO_HANDLE, first);
     EXPECT_EQ(SYS_NO_HANDLE, ipc_create_mapping(name, 0x8000));
-    std::string shm = std::string("/dev/shm/") + name;
     struct stat s;
-    ASSERT_EQ(0, stat(shm.c_str(), &s));
-    EXPECT_EQ(0600u, s.st_mode & 0777);
+    EXPECT_NE(0, stat((std::string("/dev/shm/") + name).c_str(), &s));
     ipc_close_mapping(first);
-    EXPECT_NE(0, stat(shm.c_str(), &s)); // the name goes with the mapping
+    sys_handle again = ipc_create_mapping(name, 0x8000);
+    EXPECT_NE(SYS_NO_HANDLE, again) << "a closed block's name is free again";
+    ipc_close_mapping(again);
+}
+
+// Names of the blocks this process would make, made first by somebody else (as another local user
+// could, knowing the process id), do not keep the hub from linking to the simulator.
+TEST(IpcMapping, NamesTakenBeforeTheLinkDoNotBlockIt) {
+    sim_standin::isolate();
+    sim_standin standin;
+    ASSERT_TRUE(standin.start());
+    std::vector<std::string> taken;
+    for (unsigned counter = 1; counter <= 32; counter++) {
+        char name[64];
+        snprintf(name, sizeof name, "/dev/shm/FsasmLib:IPC:%X:%X", (unsigned)getpid(), counter);
+        int fd = open(name, O_RDWR | O_CREAT | O_EXCL, 0644);
+        if (fd == -1) continue;
+        close(fd);
+        taken.push_back(name);
+    }
+    int result = -1;
+    int opened = fsuipc_open(0, &result);
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(0, result) << fsuipc_error_text(result);
+    fsuipc_close();
+    for (const std::string &name : taken)
+        unlink(name.c_str());
 }
 
 } // namespace
