@@ -2,6 +2,7 @@
 // mappings (see ipc.h for the shape of the exchange).
 #include "ipc.h"
 #include "ipc_posix.h"
+#include "log.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -90,25 +91,59 @@ int connect_to(const char *path, unsigned timeout_ms) {
     return fd;
 }
 
-bool directory_is_private(const char *dir) {
+// Why dir cannot hold the sockets, in reason; false when it can. It must be a real directory of this
+// user that nobody else can enter, or anyone could stand in for the simulator.
+bool directory_unusable(const char *dir, char *reason, size_t size) {
     struct stat s;
-    if (lstat(dir, &s) != 0) return false;
-    return S_ISDIR(s.st_mode) && s.st_uid == geteuid() && (s.st_mode & 077) == 0;
+    if (lstat(dir, &s) != 0)
+        snprintf(reason, size, "%s", strerror(errno));
+    else if (S_ISLNK(s.st_mode))
+        snprintf(reason, size, "it is a symbolic link, which could be bent elsewhere");
+    else if (!S_ISDIR(s.st_mode))
+        snprintf(reason, size, "it is not a directory");
+    else if (s.st_uid != geteuid())
+        snprintf(reason, size, "it belongs to another user (uid %u)", (unsigned)s.st_uid);
+    else if (s.st_mode & 077)
+        snprintf(reason, size, "others may enter it (mode %04o, it must be 0700)",
+                 (unsigned)(s.st_mode & 07777));
+    else
+        return false;
+    return true;
+}
+
+// The directory chosen by the variables, or the own one under /tmp (made when missing) in own.
+const char *chosen_dir(char *own, size_t size) {
+    const char *chosen = getenv(IPC_DIR_VARIABLE);
+    if (!chosen || !*chosen) chosen = getenv("XDG_RUNTIME_DIR");
+    if (chosen && *chosen) return chosen;
+    snprintf(own, size, "/tmp/tarvik-%u", (unsigned)geteuid());
+    // An existing entry is checked like any other, whoever made it.
+    mkdir(own, 0700);
+    return own;
+}
+
+// What was said last about an unusable directory; empty while it serves.
+char reported_problem[sizeof(sockaddr_un::sun_path) + 128];
+
+// A directory the hub cannot use would leave it waiting for the simulator in silence: say which and
+// why, once for as long as the same problem lasts.
+void report_directory(const char *class_name) {
+    char own[64], reason[96], problem[sizeof reported_problem];
+    const char *dir = chosen_dir(own, sizeof own);
+    if (!directory_unusable(dir, reason, sizeof reason))
+        snprintf(reason, sizeof reason, "the path of its socket %s is too long", class_name);
+    snprintf(problem, sizeof problem, "%s: %s", dir, reason);
+    if (strcmp(problem, reported_problem) == 0) return;
+    strcpy(reported_problem, problem);
+    log_line("Cannot look for the simulator in the socket directory %s", problem);
 }
 
 } // namespace
 
 int ipc_socket_dir(char *dir, int size) {
-    const char *chosen = getenv(IPC_DIR_VARIABLE);
-    if (!chosen || !*chosen) chosen = getenv("XDG_RUNTIME_DIR");
-    char own[64];
-    if (!chosen || !*chosen) {
-        snprintf(own, sizeof own, "/tmp/tarvik-%u", (unsigned)geteuid());
-        // An existing entry is checked below, whoever made it.
-        mkdir(own, 0700);
-        chosen = own;
-    }
-    if ((int)strlen(chosen) >= size || !directory_is_private(chosen)) return 0;
+    char own[64], reason[96];
+    const char *chosen = chosen_dir(own, sizeof own);
+    if ((int)strlen(chosen) >= size || directory_unusable(chosen, reason, sizeof reason)) return 0;
     strcpy(dir, chosen);
     return 1;
 }
@@ -122,7 +157,11 @@ int ipc_socket_path(const char *class_name, char *path, int size) {
 
 sys_handle ipc_find_window(const char *class_name) {
     char path[sizeof(sockaddr_un::sun_path)];
-    if (!ipc_socket_path(class_name, path, sizeof path)) return SYS_NO_HANDLE;
+    if (!ipc_socket_path(class_name, path, sizeof path)) {
+        report_directory(class_name);
+        return SYS_NO_HANDLE;
+    }
+    reported_problem[0] = 0;
     // A socket file outlives a crashed server; only one that answers a connection is a window.
     int fd = connect_to(path, 2000);
     if (fd == -1) return SYS_NO_HANDLE;

@@ -4,6 +4,7 @@
 #include "ipc.h"
 #include "ipc_posix.h"
 #include "sim_standin.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,7 @@ struct temp_dir {
 
 TEST(IpcDirectory, OnlyAPrivateDirectoryOfThisUserServes) {
     Environment env;
+    test_support::scratch_dir cwd; // the hub's log of the refusal goes here
     temp_dir dir;
     char found[108];
     env.set(IPC_DIR_VARIABLE, dir.path.c_str());
@@ -89,6 +92,56 @@ TEST(IpcDirectory, OnlyAPrivateDirectoryOfThisUserServes) {
 
     env.set(IPC_DIR_VARIABLE, "/tmp/tarvik-ipc-test-missing-directory");
     EXPECT_EQ(0, ipc_socket_dir(found, sizeof found));
+}
+
+int occurrences(const std::string &text, const std::string &what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+// A directory the hub cannot use is not waited on in silence: the hub says once which one and why,
+// however often it looks again, and says it anew when the directory goes wrong in another way.
+TEST(IpcDirectory, AnUnusableDirectoryIsReportedOnceWithItsPathAndTheReason) {
+    Environment env;
+    test_support::scratch_dir cwd; // the hub's log goes here
+    temp_dir dir;
+    env.set(IPC_DIR_VARIABLE, dir.path.c_str());
+    std::string missing = dir.path + "/missing";
+    struct {
+        const char *what;
+        std::function<bool()> spoil;
+        std::string path, reason;
+    } cases[] = {
+        {"open to others", [&] { return chmod(dir.path.c_str(), 0755) == 0; }, dir.path, "0755"},
+        {"another user's",
+         [&] { return chmod(dir.path.c_str(), 0700) == 0 && chown(dir.path.c_str(), 65534, 65534) == 0; },
+         dir.path, "another user"},
+        {"missing", [&] { return setenv(IPC_DIR_VARIABLE, missing.c_str(), 1) == 0; }, missing,
+         "No such file or directory"},
+    };
+    for (auto &c : cases) {
+        if (!c.spoil()) {
+            // Only root can give a directory away.
+            EXPECT_NE(0u, geteuid()) << c.what;
+            continue;
+        }
+        test_support::capture out(1);
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(SYS_NO_HANDLE, ipc_find_window("UIPCMAIN"));
+        std::string text = out.text();
+        EXPECT_EQ(1, occurrences(text, c.path + ": ")) << c.what << "\n" << text;
+        EXPECT_EQ(1, occurrences(text, c.reason)) << c.what << "\n" << text;
+    }
+    if (chown(dir.path.c_str(), geteuid(), getegid()) != 0) ADD_FAILURE() << "directory left to another user";
+    chmod(dir.path.c_str(), 0700);
+
+    // Usable again: quiet, even with nothing serving there.
+    env.set(IPC_DIR_VARIABLE, dir.path.c_str());
+    test_support::capture out(1);
+    EXPECT_EQ(SYS_NO_HANDLE, ipc_find_window("UIPCMAIN"));
+    EXPECT_EQ("", out.text());
 }
 
 TEST(IpcDirectory, RuntimeDirectoryThenAnOwnDirectoryUnderTmp) {
