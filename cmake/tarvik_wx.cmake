@@ -19,20 +19,25 @@ else()
 endif()
 set(TARVIK_WX_FOUND ${wxWidgets_FOUND})
 
-# tarvik_wx_program(target sources...): a GUI program linked with wxWidgets. On Windows a GUI-subsystem
+# tarvik_wx: what code that uses wxWidgets links to (include directories, definitions, flags, libraries).
+if(TARVIK_WX_FOUND)
+    add_library(tarvik_wx INTERFACE)
+    target_include_directories(tarvik_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+    target_compile_definitions(tarvik_wx INTERFACE ${wxWidgets_DEFINITIONS})
+    # C++ only: the resource compiler takes the definitions and include directories but not these flags.
+    target_compile_options(tarvik_wx INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:${wxWidgets_CXX_FLAGS}>")
+    target_link_libraries(tarvik_wx INTERFACE ${wxWidgets_LIBRARIES})
+endif()
+
+# tarvik_wx_program(target sources...): a GUI program linked with tarvik_wx. On Windows a GUI-subsystem
 # .exe with wxWidgets' resources (the common-controls manifest, without which controls look like
 # Windows 95's); linked -static by the top-level options, so it imports only system DLLs.
 function(tarvik_wx_program target)
+    set(rc)
     if(WIN32)
         set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_wx.rc)
         file(WRITE ${rc} "#include \"wx/msw/wx.rc\"\n")
-        add_executable(${target} WIN32 ${ARGN} ${rc})
-    else()
-        add_executable(${target} ${ARGN})
     endif()
-    # windres gets these too: it needs them to find wx.rc and the build's setup.h.
-    target_include_directories(${target} SYSTEM PRIVATE ${wxWidgets_INCLUDE_DIRS})
-    target_compile_definitions(${target} PRIVATE ${wxWidgets_DEFINITIONS})
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${wxWidgets_CXX_FLAGS}>)
-    target_link_libraries(${target} PRIVATE ${wxWidgets_LIBRARIES})
+    add_executable(${target} WIN32 ${ARGN} ${rc})
+    target_link_libraries(${target} PRIVATE tarvik_wx)
 endfunction()
