@@ -1,6 +1,7 @@
 // The helper's real dialog, built under an X server (Xvfb in the test run): controls are found by their
 // window names and driven by the events a user's clicks and selections send.
 #include "dialog.h"
+#include "helper_dialog_test.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -23,79 +22,6 @@
 #include <wx/utils.h>
 
 namespace {
-
-class HelperDialogTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dialog = new keltoDialog(nullptr, wxID_ANY);
-        dialog->Show();
-        Settle();
-    }
-    void TearDown() override {
-        dialog->Destroy();
-        Settle();
-    }
-
-    // Lets the toolkit draw and deliver what is queued.
-    static void Settle() {
-        for (int i = 0; i < 5; ++i) {
-            wxYield();
-            wxMilliSleep(5);
-        }
-    }
-
-    template <class T> T *Find(const char *name) {
-        wxWindow *w = wxWindow::FindWindowByName(name, dialog);
-        EXPECT_NE(w, nullptr) << name;
-        T *typed = dynamic_cast<T *>(w);
-        EXPECT_NE(typed, nullptr) << name << " is not of the expected kind";
-        return typed;
-    }
-    wxTextCtrl *Text(const char *name) { return Find<wxTextCtrl>(name); }
-    wxString Value(const char *name) { return Text(name)->GetValue(); }
-    bool Enabled(const char *name) { return Find<wxWindow>(name)->IsEnabled(); }
-
-    // A press of a button as the toolkit reports it.
-    void Click(const char *name) {
-        wxButton *b = Find<wxButton>(name);
-        wxCommandEvent ev(wxEVT_BUTTON, b->GetId());
-        ev.SetEventObject(b);
-        b->ProcessWindowEvent(ev);
-    }
-    void Choose(const char *name, int item) {
-        wxChoice *c = Find<wxChoice>(name);
-        c->SetSelection(item);
-        wxCommandEvent ev(wxEVT_CHOICE, c->GetId());
-        ev.SetEventObject(c);
-        ev.SetInt(item);
-        ev.SetString(c->GetString(item));
-        c->ProcessWindowEvent(ev);
-    }
-    void Check(const char *name, bool on) {
-        wxCheckBox *c = Find<wxCheckBox>(name);
-        c->SetValue(on);
-        wxCommandEvent ev(wxEVT_CHECKBOX, c->GetId());
-        ev.SetEventObject(c);
-        ev.SetInt(on);
-        c->ProcessWindowEvent(ev);
-    }
-    void Type(const char *name, const char *text) { Text(name)->SetValue(wxString::FromUTF8(text)); }
-    void ShowPage(int page) {
-        dialog->Notebook1->SetSelection(page);
-        Settle();
-    }
-
-    // Bit n of the mask calculator, found by its box's window name.
-    wxCheckBox *Bit(int n) { return Find<wxCheckBox>(wxString::Format("ID_CHECKBOX%d", 36 - n).c_str()); }
-    uint32_t Bits() {
-        uint32_t v = 0;
-        for (int n = 0; n < 32; ++n)
-            if (Bit(n)->GetValue()) v |= 1u << n;
-        return v;
-    }
-
-    keltoDialog *dialog = nullptr;
-};
 
 void CollectWindows(wxWindow *w, std::vector<wxWindow *> &out) {
     for (wxWindow *child : w->GetChildren()) {
@@ -566,18 +492,11 @@ TEST_F(HelperDialogTest, CalculatorsWriteDotsUnderGermanLocale) {
 TEST_F(HelperDialogTest, MouseClicksReachTheHandlers) {
     dialog->Raise();
     Settle();
-    wxUIActionSimulator sim;
-    auto clickOn = [&](wxWindow *w) {
-        sim.MouseMove(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
-        Settle();
-        sim.MouseClick();
-        Settle();
-    };
-    clickOn(Find<wxButton>("ID_BUTTON27")); // All set
+    MouseClick(Find<wxButton>("ID_BUTTON27")); // All set
     for (int i = 0; i < 50 && Bits() != 0xFFFFFFFFu; ++i)
         Settle();
     EXPECT_EQ(Bits(), 0xFFFFFFFFu);
-    clickOn(Find<wxButton>("ID_BUTTON29")); // > Mask
+    MouseClick(Find<wxButton>("ID_BUTTON29")); // > Mask
     for (int i = 0; i < 50 && Value("ID_TEXTCTRL6").empty(); ++i)
         Settle();
     EXPECT_EQ(Value("ID_TEXTCTRL6"), "4294967295");
@@ -585,7 +504,7 @@ TEST_F(HelperDialogTest, MouseClicksReachTheHandlers) {
     wxChoice *type = Find<wxChoice>("ID_CHOICE2");
     type->SetFocus();
     Settle();
-    sim.Select("Encoder");
+    wxUIActionSimulator().Select("Encoder");
     for (int i = 0; i < 50 && !Enabled("ID_TEXTCTRL3"); ++i)
         Settle();
     EXPECT_TRUE(Enabled("ID_TEXTCTRL3"));
@@ -616,23 +535,4 @@ TEST_F(HelperDialogTest, ScreenshotOfEachPage) {
     }
 }
 
-class TestApp : public wxApp {
-  public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-int main(int argc, char **argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "the toolkit did not start (no X display?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
-}
