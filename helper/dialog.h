@@ -3,6 +3,9 @@
 // a control.
 #pragma once
 
+#include "serial.h"
+#include "udp_server.h"
+
 #include <string>
 
 #include <wx/dialog.h>
@@ -86,6 +89,8 @@ class keltoDialog : public wxDialog {
     keltoDialog(wxWindow *parent, wxWindowID id = wxID_ANY);
     ~keltoDialog() override;
 
+    Serial serial;       // the board's serial port
+    UdpServer udpServer; // frames from network sources
     // Poll ticks since the last frame received over the serial port.
     int ticksSinceFrame = 0;
     // Bit 0 set while the debug console is open.
