@@ -79,17 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     size_t block = data[1] % 64 + 1;
     data += 2, size -= 2;
 
-    static FrameBuffer frame;
-    frame = FrameBuffer{};
+    static char frameBuf[FrameBufferSize];
+    int frameLen = 0;
     std::vector<ReceivedItem> items;
     for (size_t at = 0; at < size; at += block) {
         int length = (int)(size - at < block ? size - at : block);
         items.clear();
         if (Udp)
-            TakeUdpBlock(frame, (const char *)data + at, length, items);
+            TakeUdpBlock(frameBuf, frameLen, (const char *)data + at, length, items);
         else
-            TakeSerialBlock(frame, (const char *)data + at, length, items);
-        check(frame.length >= 0 && frame.length <= FrameTextMax);
+            TakeSerialBlock(frameBuf, frameLen, (const char *)data + at, length, items);
+        check(frameLen >= 0 && frameLen <= FrameTextMax);
         for (const ReceivedItem &item : items) {
             check(item.text.size() <= (size_t)FrameTextMax);
             if (item.kind == ReceivedItem::Ack) {

@@ -9,21 +9,21 @@ namespace {
 
 enum class Road { Serial, Udp };
 
-void TakeBlock(Road road, FrameBuffer &frame, const char *data, int length,
+void TakeBlock(Road road, char *text, int &textLength, const char *data, int length,
                std::vector<ReceivedItem> &items) {
     for (int i = 0; i < length; i++) {
         char byte = data[i];
         if (byte == '{') {
-            frame.length = 0;
+            textLength = 0;
         } else if (byte == '}') {
-            frame.text[frame.length] = 0;
-            items.push_back({ReceivedItem::FrameEnd, std::string(frame.text, (size_t)frame.length)});
+            text[textLength] = 0;
+            items.push_back({ReceivedItem::FrameEnd, std::string(text, (size_t)textLength)});
             // The UDP road counts the NUL as a character of the text; bounded like any other one.
-            if (road == Road::Udp && frame.length < FrameTextMax) frame.length++;
+            if (road == Road::Udp && textLength < FrameTextMax) textLength++;
         } else if (byte == '!') {
             items.push_back({ReceivedItem::Ack, std::string()});
-        } else if (frame.length < FrameTextMax) {
-            frame.text[frame.length++] = byte;
+        } else if (textLength < FrameTextMax) {
+            text[textLength++] = byte;
         }
     }
 }
@@ -64,12 +64,14 @@ FrameDisplay AckDisplay(const DisplayContext &context) {
 
 } // namespace
 
-void TakeSerialBlock(FrameBuffer &frame, const char *data, int length, std::vector<ReceivedItem> &items) {
-    TakeBlock(Road::Serial, frame, data, length, items);
+void TakeSerialBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                     std::vector<ReceivedItem> &items) {
+    TakeBlock(Road::Serial, frameBuf, frameLen, data, length, items);
 }
 
-void TakeUdpBlock(FrameBuffer &frame, const char *data, int length, std::vector<ReceivedItem> &items) {
-    TakeBlock(Road::Udp, frame, data, length, items);
+void TakeUdpBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                  std::vector<ReceivedItem> &items) {
+    TakeBlock(Road::Udp, frameBuf, frameLen, data, length, items);
 }
 
 int ParseHexN(const char *text, int count, bool *ok) {

@@ -3,7 +3,8 @@
 // the frame) taken apart and decoded, what each of them shows in the dialog, and the test frames the
 // poll timer sends to a board with what its output grids mirror.
 //
-// Principles of operation: each road has one FrameBuffer, owned by that road's reader thread, which
+// Principles of operation: each road has one frame buffer (FrameBufferSize bytes holding the characters
+// after the last "{", and their count), owned by that road's reader thread, which
 // takes the received bytes in with TakeSerialBlock / TakeUdpBlock and hands the resulting items, in
 // order, to the GUI thread. There SerialDisplay / UdpDisplay decide, from the item and what the dialog
 // shows at that moment (DisplayContext), which controls, texts, colours and console lines change;
@@ -27,13 +28,6 @@
 constexpr int FrameBufferSize = 2000;
 constexpr int FrameTextMax = 1000;
 
-// The frame being received on one road: the characters after the last "{". Zero at start; only a "{"
-// empties it, so a frame may come split over several received blocks.
-struct FrameBuffer {
-    char text[FrameBufferSize];
-    int length;
-};
-
 // What one received block gave, in the order of its bytes.
 struct ReceivedItem {
     enum Kind { Ack, FrameEnd } kind;
@@ -43,12 +37,15 @@ struct ReceivedItem {
 };
 
 // Serial road: "{" empties the text, "}" ends a frame (the text stays), "!" is an acknowledgement,
-// any other byte is stored while fewer than 1000 are.
-void TakeSerialBlock(FrameBuffer &frame, const char *data, int length, std::vector<ReceivedItem> &items);
+// any other byte is stored while fewer than 1000 are. Only a "{" empties the text, so a frame may come
+// split over several blocks.
+void TakeSerialBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                     std::vector<ReceivedItem> &items);
 // UDP road: the same, except that a "}" also counts its NUL as a character of the text (a frame that
 // follows without a "{" carries it inside); that count stops at 1000 like any other character, so a
 // run of "}" never moves the text past the buffer's end.
-void TakeUdpBlock(FrameBuffer &frame, const char *data, int length, std::vector<ReceivedItem> &items);
+void TakeUdpBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                  std::vector<ReceivedItem> &items);
 
 // ---- Decoding -----------------------------------------------------------------------------------
 

@@ -13,6 +13,19 @@ using namespace std::string_literals;
 
 namespace {
 
+// One road's frame buffer, as the reader thread keeps it.
+struct FrameBuffer {
+    char text[FrameBufferSize];
+    int length;
+};
+
+void Take(bool udp, FrameBuffer &f, const std::string &block, std::vector<ReceivedItem> &items) {
+    if (udp)
+        TakeUdpBlock(f.text, f.length, block.data(), (int)block.size(), items);
+    else
+        TakeSerialBlock(f.text, f.length, block.data(), (int)block.size(), items);
+}
+
 // The texts of the frame ends and "!" that the blocks give, "!" as "!".
 std::vector<std::string> Assemble(bool udp, const std::vector<std::string> &blocks,
                                   FrameBuffer *keep = nullptr) {
@@ -22,10 +35,7 @@ std::vector<std::string> Assemble(bool udp, const std::vector<std::string> &bloc
     std::vector<std::string> out;
     for (const std::string &block : blocks) {
         std::vector<ReceivedItem> items;
-        if (udp)
-            TakeUdpBlock(f, block.data(), (int)block.size(), items);
-        else
-            TakeSerialBlock(f, block.data(), (int)block.size(), items);
+        Take(udp, f, block, items);
         for (const ReceivedItem &item : items)
             out.push_back(item.kind == ReceivedItem::Ack ? "!" : item.text);
     }
@@ -36,10 +46,7 @@ std::vector<std::string> Assemble(bool udp, const std::vector<std::string> &bloc
 std::string Console(bool udp, const std::string &bytes, const DisplayContext &context) {
     FrameBuffer frame{};
     std::vector<ReceivedItem> items;
-    if (udp)
-        TakeUdpBlock(frame, bytes.data(), (int)bytes.size(), items);
-    else
-        TakeSerialBlock(frame, bytes.data(), (int)bytes.size(), items);
+    Take(udp, frame, bytes, items);
     std::string out;
     for (const ReceivedItem &item : items) {
         FrameDisplay d = udp ? UdpDisplay(item, context) : SerialDisplay(item, context);
