@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     fresh_hub();
     config_load_start();
-    ini_read_text(text.c_str(), config_handler, nullptr);
+    ini_read_text(text.c_str(), config_handler, nullptr, config_fault_handler);
     config_publish();
     check_table();
     build_frames();
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fresh_hub();
     config_load_start();
     if (FILE *stream = fmemopen(const_cast<char *>(text.data()), size ? size : 1, "r")) {
-        ini_read_stream(stream, config_handler, nullptr);
+        ini_read_stream(stream, config_handler, nullptr, config_fault_handler);
         fclose(stream);
     }
     config_publish();

@@ -11,10 +11,10 @@
 // All four run on the GUI thread.
 #pragma once
 
-// At the dialog's start: the console is closed.
+// At the program's start, before the dialog: the console is closed.
 void DebugConsoleStart();
 // "Console ON/OFF".
 void DebugConsoleOpen();
 void DebugConsoleClose();
-// At the dialog's end: the standard streams as they were before DebugConsoleStart.
+// When the dialog goes: the standard streams as they were before they were hidden.
 void DebugConsoleEnd();

@@ -8,41 +8,44 @@
 
 namespace {
 
-// Where standard output went when the dialog started; -1 outside a dialog's life.
-int startedOutput = -1;
+// Where standard output went before it was put on the null device; -1 while the console is open.
+int hiddenOutput = -1;
 
-void PointOutputAt(int fd) {
+void Hide() {
+    if (hiddenOutput >= 0) return;
     fflush(stdout);
-    if (fd >= 0) dup2(fd, STDOUT_FILENO);
+    hiddenOutput = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    dup2(null, STDOUT_FILENO);
+    close(null);
 }
 
-void OutputToNull() {
-    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    PointOutputAt(null);
-    if (null >= 0) close(null);
+void Show() {
+    if (hiddenOutput < 0) return;
+    fflush(stdout);
+    dup2(hiddenOutput, STDOUT_FILENO);
+    close(hiddenOutput);
+    hiddenOutput = -1;
 }
 
 } // namespace
 
 void DebugConsoleStart() {
-    fflush(stdout);
-    if (startedOutput < 0) startedOutput = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    OutputToNull();
+    Hide();
 }
 
 void DebugConsoleOpen() {
-    PointOutputAt(startedOutput);
+    Show();
     console_init("Debug console");
 }
 
 void DebugConsoleClose() {
     console_close();
-    OutputToNull();
+    Hide();
 }
 
 void DebugConsoleEnd() {
     console_close();
-    PointOutputAt(startedOutput);
-    if (startedOutput >= 0) close(startedOutput);
-    startedOutput = -1;
+    Show();
 }

@@ -380,6 +380,18 @@ int config_handler(int line, void *, char *section, char *name, char *value) {
     return 1;
 }
 
+void config_fault_handler(int line, void *, int fault, const char *text) {
+    switch (fault) {
+    case INI_NO_DELIMITER: config_error("Line %d: Error! Missing \"=\" or \":\": %s", line, text); break;
+    case INI_NO_BRACKET: config_error("Line %d: Error! Missing \"]\": %s", line, text); break;
+    default:
+        // The line itself could fill the console: its beginning tells which one it is.
+        config_error("Line %d: Error! Line longer than %d characters: %.40s...", line, INI_LINE_SIZE - 1,
+                     text);
+        break;
+    }
+}
+
 int config_load(const char *prefix) {
     config_load_start();
     log_line("Config file loading");
@@ -387,7 +399,11 @@ int config_load(const char *prefix) {
     char path[512];
     int length = snprintf(path, sizeof path, "%s%s", prefix, CONFIG_FILE_NAME);
     // A cut name could be another file: a prefix too long counts as a file that cannot be opened.
-    int result = length > 0 && length < (int)sizeof path ? ini_read_file(path, config_handler, nullptr) : -1;
+    int result = length > 0 && length < (int)sizeof path
+                     ? ini_read_file(path, config_handler, nullptr, config_fault_handler)
+                     : -1;
+    // A file that failed part way loads nothing, as one that cannot be opened.
+    if (result < 0) config_load_start();
     config_publish();
     if (result < 0) {
         log_line("could not load config file %s", path);

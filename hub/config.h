@@ -105,6 +105,9 @@ extern char indication_setting[50];
 // The hub's ini handler; the user pointer is not used. 0 only for a line of an unknown section. It
 // writes into the load under way, which config_load publishes.
 int config_handler(int line, void *user, char *section, char *name, char *value);
+// The hub's handler of the lines the ini reader cannot take: an error message with the line number,
+// counted as the handler's own errors are.
+void config_fault_handler(int line, void *user, int fault, const char *text);
 // A load in two halves, for a reader that feeds config_handler itself (ini_read_text): config_load_start
 // resets the loader state and stages what is in force; config_publish puts the load under way in
 // force. config_load runs both around the file.

@@ -4,8 +4,8 @@
 
 namespace {
 
-// Reads the next piece of a line into buffer as fgets does; nullptr at the end.
-typedef char *(*line_reader)(char *buffer, int size, void *stream);
+// The next byte of the input, or EOF at its end.
+typedef int (*byte_reader)(void *stream);
 
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -42,13 +42,30 @@ void copy_name(char *dest, const char *src) {
     dest[n] = 0;
 }
 
-int read_lines(line_reader reader, void *stream, ini_handler handler, void *user) {
+// Reads one line up to its line end into line (which holds INI_LINE_SIZE bytes), keeping its first
+// INI_LINE_SIZE - 1 characters and dropping the line end. *too_long tells whether the characters past
+// the limit hold more than white space. false at the end of the input.
+bool read_line(byte_reader next, void *stream, char *line, bool *too_long) {
+    int n = 0, c;
+    *too_long = false;
+    while ((c = next(stream)) != EOF && c != '\n') {
+        if (n < INI_LINE_SIZE - 1)
+            line[n++] = (char)c;
+        else if (!is_space((char)c))
+            *too_long = true;
+    }
+    line[n] = 0;
+    return c != EOF || n > 0;
+}
+
+int read_lines(byte_reader next, void *stream, ini_handler handler, void *user, ini_fault_handler on_fault) {
     char line[INI_LINE_SIZE];
     char section[INI_NAME_SIZE] = "";
     char prev_name[INI_NAME_SIZE] = "";
     int line_no = 0, error = 0;
+    bool too_long;
 
-    while (reader(line, sizeof line, stream)) {
+    while (read_line(next, stream, line, &too_long)) {
         line_no++;
         char *start = line;
         if (line_no == 1 && (unsigned char)start[0] == 0xEF && (unsigned char)start[1] == 0xBB &&
@@ -56,10 +73,16 @@ int read_lines(line_reader reader, void *stream, ini_handler handler, void *user
             start += 3;
         start = lskip(rstrip(start));
 
+        // A comment is skipped however long it is; the beginning of any other line cannot be read
+        // alone without changing what the line says.
         if (*start == ';' || *start == '#') continue;
-        if (!*start) continue;
+        int fault = -1;
         int ok = 1;
-        if (*prev_name && start > line) {
+        if (too_long) {
+            fault = INI_TOO_LONG;
+        } else if (!*start) {
+            continue;
+        } else if (*prev_name && start > line) {
             // An indented line hands the previous key one more value, whatever it looks like.
             ok = handler(line_no, user, section, prev_name, start);
         } else if (*start == '[') {
@@ -69,7 +92,7 @@ int read_lines(line_reader reader, void *stream, ini_handler handler, void *user
                 copy_name(section, start + 1);
                 prev_name[0] = 0;
             } else {
-                ok = 0;
+                fault = INI_NO_BRACKET;
             }
         } else {
             // "=" wins over ":" wherever the two stand, so "a:b = c" names a:b.
@@ -84,47 +107,45 @@ int read_lines(line_reader reader, void *stream, ini_handler handler, void *user
                 copy_name(prev_name, name);
                 ok = handler(line_no, user, section, name, value);
             } else {
-                ok = 0;
+                fault = INI_NO_DELIMITER;
             }
+        }
+        if (fault >= 0) {
+            ok = 0;
+            if (on_fault) on_fault(line_no, user, fault, start);
         }
         if (!ok && !error) error = line_no;
     }
     return error;
 }
 
-char *file_reader(char *buffer, int size, void *stream) {
-    return fgets(buffer, size, (FILE *)stream);
+int file_byte(void *stream) {
+    return getc((FILE *)stream);
 }
 
-char *text_reader(char *buffer, int size, void *stream) {
-    const char **cursor = (const char **)stream;
-    const char *p = *cursor;
-    if (!*p) return nullptr;
-    int n = 0;
-    while (n < size - 1 && p[n]) {
-        n++;
-        if (p[n - 1] == '\n') break;
-    }
-    memcpy(buffer, p, (size_t)n);
-    buffer[n] = 0;
-    *cursor = p + n;
-    return buffer;
+int text_byte(void *stream) {
+    const unsigned char **cursor = (const unsigned char **)stream;
+    if (!**cursor) return EOF;
+    return *(*cursor)++;
 }
 
 } // namespace
 
-int ini_read_file(const char *path, ini_handler handler, void *user) {
+int ini_read_file(const char *path, ini_handler handler, void *user, ini_fault_handler on_fault) {
     FILE *file = fopen(path, "r");
     if (!file) return -1;
-    int result = ini_read_stream(file, handler, user);
+    int result = ini_read_stream(file, handler, user, on_fault);
+    // POSIX opens a folder for reading and fails only at the first read.
+    if (ferror(file)) result = -1;
     fclose(file);
     return result;
 }
 
-int ini_read_stream(FILE *stream, ini_handler handler, void *user) {
-    return read_lines(file_reader, stream, handler, user);
+int ini_read_stream(FILE *stream, ini_handler handler, void *user, ini_fault_handler on_fault) {
+    return read_lines(file_byte, stream, handler, user, on_fault);
 }
 
-int ini_read_text(const char *text, ini_handler handler, void *user) {
-    return read_lines(text_reader, &text, handler, user);
+int ini_read_text(const char *text, ini_handler handler, void *user, ini_fault_handler on_fault) {
+    const unsigned char *cursor = (const unsigned char *)text;
+    return read_lines(text_byte, &cursor, handler, user, on_fault);
 }

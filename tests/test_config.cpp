@@ -169,7 +169,7 @@ TEST_F(Config, ReadsTheFileAsTheReaderHandsItOver) {
 
 TEST_F(Config, ErrorsAreReportedWithTheirLineAndTheLineIsOtherwiseIgnored) {
     struct {
-        const char *ini;
+        std::string ini;
         const char *message;
     } cases[] = {
         {"[KEY1]\nmode = input\n", "Line: 2: Error! Unknown mode: INPUT"},
@@ -182,6 +182,12 @@ TEST_F(Config, ErrorsAreReportedWithTheirLineAndTheLineIsOtherwiseIgnored) {
         {"[MODE]\nfoo = 1\n", "Line 2: Error! Unknown section name: MODE"},
         {"[DEVICE]\nname = x\n", "Line 2: Error! Unknown section name: DEVICE"},
         {"[SERIAL]\nport_8 = COM9\n", "Line 2: Error! Unknown section name: SERIAL"},
+        // Lines the reader cannot take.
+        {"[KEY1]\nmode = nop\nSize 2\n", "Line 3: Error! Missing \"=\" or \":\": Size 2"},
+        {"[KEY1]\nmode = nop\n[IND GEAR\n", "Line 3: Error! Missing \"]\": [IND GEAR"},
+        {"[KEY1]\r\n;\r\nmode = nop\r\nOffset = 0BE8 ; gear" + std::string(200, '.') + "\r\n",
+         "Line 4: Error! Line longer than 199 characters: Offset = 0BE8 ; gear...................."
+         "..."}, // the line's first 40 characters
         // Open points decided here.
         {"[KEY1]\noffset = 0BC0\nmode = nop\n", "Line 2: Error! No item for keyword: OFFSET"},
         {"[KEY1]\nmode = nop\nsize = 9\n", "Line 3: Error! Wrong size: 9"},
@@ -345,6 +351,33 @@ TEST_F(Config, AMissingFileLeavesAnEmptyTable) {
     EXPECT_EQ(-1, cur_item);
 }
 
+// The items around lines the reader cannot take load as they would without them, and a long comment
+// is no key line.
+TEST_F(Config, FaultLinesAreCountedAndTheItemsLoadAsBefore) {
+    std::string long_comment = "; gear" + std::string(193, '-') + "1 = 0 ; its tail is the comment too";
+    std::string out = load("[KEY18]\nmode = discrete_event\noffset = 0BE8\nsize = 4\n1 = 16383\n" +
+                           long_comment + "\nSIZE 2\n[IND GEAR\nmask = 3\n");
+    EXPECT_EQ(2, config_errors);
+    EXPECT_EQ(1, result_);
+    EXPECT_NE(std::string::npos, out.find("Line 7: Error! Missing \"=\" or \":\": SIZE 2\n")) << out;
+    EXPECT_NE(std::string::npos, out.find("Line 8: Error! Missing \"]\": [IND GEAR\n")) << out;
+    ASSERT_EQ(1, used_items());
+    EXPECT_EQ(16383, config_items[0].enci[1]);
+    EXPECT_EQ(4, config_items[0].size);
+    EXPECT_EQ(3u, config_items[0].mask); // the section line without "]" opened no section
+}
+
+TEST_F(Config, AFolderNamedLikeTheFileIsAFileThatCannotBeLoaded) {
+    load("[KEY1]\nmode = discrete_event\n");
+    ASSERT_EQ(1, used_items());
+    remove(CONFIG_FILE_NAME);
+    std::filesystem::create_directory(CONFIG_FILE_NAME);
+    capture out(1);
+    EXPECT_EQ(0, config_load(""));
+    EXPECT_EQ("Config file loading\ncould not load config file tarvik.ini\n", out.text());
+    EXPECT_EQ(0, used_items());
+}
+
 TEST_F(Config, ThePrefixIsPutBeforeTheFileName) {
     std::filesystem::create_directory("sub");
     write_file("sub/" CONFIG_FILE_NAME, "[KEY9]\nmode = discrete_event\n");
@@ -394,7 +427,8 @@ TEST_F(Config, ALoadInTwoHalvesStartsFromAFreshLoaderState) {
 
     capture out(1);
     config_load_start();
-    EXPECT_EQ(0, ini_read_text("[KEY2]\nOFFSET = 1234\nMODE = NUMERIC_EVENT\nSIZE = 2\n", config_handler, nullptr));
+    EXPECT_EQ(0, ini_read_text("[KEY2]\nOFFSET = 1234\nMODE = NUMERIC_EVENT\nSIZE = 2\n", config_handler,
+                               nullptr, config_fault_handler));
     config_publish();
     EXPECT_EQ(1, config_errors);
     EXPECT_NE(std::string::npos, out.text().find("Line 2: Error! No item for keyword: OFFSET"));

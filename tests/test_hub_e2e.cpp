@@ -14,7 +14,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -216,6 +218,47 @@ TEST_F(Hub, ABoardUnpluggedAndPluggedInAgainIsReopened) {
     uint64_t from = sim_->next_write_sequence();
     b.press(0x12, 3);
     EXPECT_TRUE(wait_write(gear_offset, 16383, from, step_ms));
+}
+
+// The number of the line of text on which needle begins.
+int line_of(const std::string &text, const std::string &needle) {
+    size_t at = text.find(needle);
+    return 1 + (int)std::count(text.begin(), text.begin() + (ptrdiff_t)at, '\n');
+}
+
+// Lines the reader cannot take are reported with their real numbers, and a long comment stays a
+// comment: its tail does not become "1 = 0" of the gear item.
+TEST_F(Hub, FaultyLinesAreReportedAndTheItemsLoadAsBefore) {
+    board_emu &b = board(0, "ttyBoardF");
+    std::string ini = hub_ini("[SERIAL]\nPORT_0 = " + b.port_name() + "\n");
+    std::string comment = "; the lever's release value is set above" + std::string(199, ' ');
+    comment = comment.substr(0, 199) + "1 = 0 ; a comment this long still ends at its line end";
+    ini.insert(ini.find("[IND ALTITUDE]"), comment + "\n");
+    std::string long_key = "OFFSET = 3324 ; " + std::string(200, '-');
+    ini += "SIZE 2\n[IND GEAR\n" + long_key + "\nLEN 0\n";
+    start_hub(ini);
+    ASSERT_NE(std::string::npos, hub_.wait_for("Link established to FSUIPC", start_ms));
+    std::string out = hub_.output();
+    for (const std::string &message :
+         {"Line " + std::to_string(line_of(ini, "SIZE 2")) + ": Error! Missing \"=\" or \":\": SIZE 2\n",
+          "Line " + std::to_string(line_of(ini, "[IND GEAR\n")) + ": Error! Missing \"]\": [IND GEAR\n",
+          "Line " + std::to_string(line_of(ini, long_key)) +
+              ": Error! Line longer than 199 characters: " + long_key.substr(0, 40) + "...\n",
+          "Line " + std::to_string(line_of(ini, "LEN 0")) + ": Error! Missing \"=\" or \":\": LEN 0\n",
+          std::string("Config loaded with errors")})
+        EXPECT_NE(std::string::npos, out.find(message)) << message;
+    ASSERT_NE(std::string::npos, hub_.wait_for("Thread for device:0", step_ms));
+    uint64_t from = sim_->next_write_sequence();
+    b.press(0x12, 3);
+    EXPECT_TRUE(wait_write(gear_offset, 16383, from, step_ms));
+}
+
+TEST_F(Hub, AConfigFileThatIsAFolderCannotBeLoaded) {
+    std::filesystem::create_directory(dir_.path() / "tarvik.ini");
+    ASSERT_TRUE(hub_.start(TARVIK_PROGRAM, dir_.path().string(), {}));
+    EXPECT_NE(std::string::npos, hub_.wait_for("could not load config file tarvik.ini\n", start_ms));
+    ASSERT_NE(std::string::npos, hub_.wait_for("Waitnig for FSUIPC", start_ms));
+    EXPECT_EQ(std::string::npos, hub_.output().find("Config loaded")) << "a folder read as an empty file";
 }
 
 // The pids of running tarvik programs whose current directory is dir.

@@ -1,0 +1,243 @@
+// keltoDialog: the helper's one modal dialog. This file holds the control IDs, the program-wide
+// globals, the top-level layout, the event bindings, the timers and the constructor's last steps;
+// each notebook page and the device column are built in a dialog_<page>.cpp of their own.
+#include "dialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+wxCheckBox *MaskBitCheckBoxes[32];
+wxTextCtrl *AxisValueTextCtrls[16];
+int PollCountdown;
+char LedFrame[70];
+char SevenSegFrame[134];
+int SelectedPage;
+keltoDialog *DialogInstance;
+int PollTick;
+char SerialFrameBuf[2000];
+int SerialFrameLen;
+char UdpFrameBuf[2000];
+int UdpFrameLen;
+
+#define KELTO_DEFINE_ID(name) const long keltoDialog::name = wxNewId();
+KELTO_DIALOG_IDS(KELTO_DEFINE_ID)
+#undef KELTO_DEFINE_ID
+
+keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
+    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+           _T("wxID_ANY"));
+
+    wxFlexGridSizer *top = new wxFlexGridSizer(0, 1, 0, 0);
+    wxFlexGridSizer *row = new wxFlexGridSizer(0, 4, 0, 0);
+    row->Add(BuildLeftColumn(), 1, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_TOP, 0);
+
+    wxFlexGridSizer *bookCell = new wxFlexGridSizer(0, 1, 0, 0);
+    Notebook1 = new wxNotebook(this, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0, _T("ID_NOTEBOOK1"));
+    Notebook1->AddPage(BuildDiscrCtrlsPage(Notebook1), _("DiscrCtrls"), false);
+    Notebook1->AddPage(BuildNumCtrlsPage(Notebook1), _("NumCtrls"), false);
+    Notebook1->AddPage(BuildIndicationPage(Notebook1), _("Indication"), false);
+    Notebook1->AddPage(BuildAlphNumPage(Notebook1), _("AlphNum Indic"), false);
+    Notebook1->AddPage(BuildDiscreteIndicPage(Notebook1), _("Discrete Indic"), false);
+    Notebook1->AddPage(BuildAxesPage(Notebook1), _("Axes"), false);
+    bookCell->Add(Notebook1, 1, wxALL | wxEXPAND, 5);
+    row->Add(bookCell, 1, wxALL | wxEXPAND, 0);
+
+    StaticLine1 = new wxStaticLine(this, ID_STATICLINE1, wxDefaultPosition, wxSize(-1, 10), wxLI_VERTICAL,
+                                   _T("ID_STATICLINE1"));
+    row->Add(StaticLine1, 1, wxALL | wxEXPAND, 5);
+    row->Add(BuildDeviceColumn(), 1, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER, 8);
+    top->Add(row, 1, wxALL | wxEXPAND, 0);
+    FitToToolkit(this);
+    for (size_t i = 0; i < Notebook1->GetPageCount(); ++i) {
+        wxWindow *page = Notebook1->GetPage(i);
+        page->GetSizer()->SetSizeHints(page);
+    }
+    SetSizer(top);
+
+    TimerPoll.SetOwner(this, ID_TIMER1);
+    TimerPoll.Start(20, false);
+    TimerReset.SetOwner(this, ID_TIMER2);
+    top->Fit(this);
+    top->SetSizeHints(this);
+
+    BindHandlers();
+
+    // The last steps: what the generated layout cannot say.
+    for (int bit = 0; bit < 32; ++bit)
+        MaskBitCheckBoxes[bit] = CheckBoxMaskBit[bit];
+    for (int axis = 0; axis < 16; ++axis)
+        AxisValueTextCtrls[axis] = TextCtrlAxisValue[axis];
+    SetTitle(_("TARVIK Config Helper 0.3.0"));
+    StaticTextStatus->SetForegroundColour(wxColour(128, 128, 0));
+    ticksSinceFrame = 0;
+    StaticTextStatus->SetLabel(_("Disconnected"));
+    RefreshPortList();
+    LoadSettings();
+    DialogInstance = this;
+    UpdateDiscrFields();
+    UpdateIndicFields();
+    // The test payloads start as 128 blanks and 64 "0"; the poll timer writes each frame's header and
+    // closing brace before it sends the frame.
+    std::memset(SevenSegFrame, ' ', 133);
+    std::memset(LedFrame, '0', 69);
+    ButtonReset->Disable();
+    TimerReset.Stop();
+    consoleOn = 0;
+    ChoiceAxis->SetSelection(0);
+    HighlightAxis(0);
+    GridAlphNum->AutoSizeColumns(true);
+    GridDiscrete->AutoSizeColumns(true);
+    Notebook1->Refresh();
+}
+
+keltoDialog::~keltoDialog() {
+    if (DialogInstance == this) DialogInstance = nullptr;
+}
+
+wxSizer *keltoDialog::BuildLeftColumn() {
+    wxFlexGridSizer *column = new wxFlexGridSizer(0, 1, 0, 0);
+    StaticText6 = new wxStaticText(this, ID_STATICTEXT6, _("Remarks"), wxDefaultPosition, wxDefaultSize, 0,
+                                   _T("ID_STATICTEXT6"));
+    column->Add(StaticText6, 1, wxALL | wxALIGN_CENTER, 5);
+    TextCtrlRemarks =
+        new wxTextCtrl(this, ID_TEXTCTRL2, _("Some comment (remove all to omit comments)"), wxDefaultPosition,
+                       wxSize(284, 64), wxTE_MULTILINE, wxDefaultValidator, _T("ID_TEXTCTRL2"));
+    column->Add(TextCtrlRemarks, 1, wxALL | wxALIGN_CENTER, 5);
+    StaticText12 = new wxStaticText(this, ID_STATICTEXT12, _("Result section for ini file"),
+                                    wxDefaultPosition, wxDefaultSize, 0, _T("ID_STATICTEXT12"));
+    column->Add(StaticText12, 1, wxALL | wxALIGN_CENTER, 5);
+    TextCtrlResult = new wxTextCtrl(this, ID_TEXTCTRL7, wxEmptyString, wxDefaultPosition, wxSize(282, 407),
+                                    wxTE_MULTILINE, wxDefaultValidator, _T("ID_TEXTCTRL7"));
+    column->Add(TextCtrlResult, 1, wxALL | wxEXPAND, 5);
+    StaticLine5 = new wxStaticLine(this, ID_STATICLINE5, wxDefaultPosition, wxSize(10, -1), wxLI_HORIZONTAL,
+                                   _T("ID_STATICLINE5"));
+    column->Add(StaticLine5, 1, wxALL | wxALIGN_CENTER, 5);
+    return column;
+}
+
+void keltoDialog::BindHandlers() {
+    Bind(wxEVT_CHOICE, &keltoDialog::OnChoiceDiscrTypeSelect, this, ID_CHOICE2);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonDiscrCtrlsClick, this, ID_BUTTON31);
+    Bind(wxEVT_CHOICE, &keltoDialog::OnDataChoiceSelect, this, ID_CHOICE1);
+    Bind(wxEVT_CHOICE, &keltoDialog::OnDataChoiceSelect, this, ID_CHOICE8);
+    Bind(wxEVT_CHOICE, &keltoDialog::OnDataChoiceSelect, this, ID_CHOICE11);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonDiscrAddSectionClick, this, ID_BUTTON5);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonMaskClearClick, this, ID_BUTTON26);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonMaskSetClick, this, ID_BUTTON27);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonMaskInvertClick, this, ID_BUTTON28);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonToMaskClick, this, ID_BUTTON29);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonFromMaskClick, this, ID_BUTTON30);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonNumCtrlsClick, this, ID_BUTTON32);
+    Bind(wxEVT_CHOICE, &keltoDialog::OnDataChoiceSelect, this, ID_CHOICE9);
+    Bind(wxEVT_CHOICE, &keltoDialog::OnDataChoiceSelect, this, ID_CHOICE12);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonNumAddSectionClick, this, ID_BUTTON21);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonNumDeviceMaxClick, this, ID_BUTTON18);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonNumDevCenterClick, this, ID_BUTTON19);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonNumDeviceMinClick, this, ID_BUTTON20);
+    Bind(wxEVT_CHECKBOX, &keltoDialog::OnCheckBoxNumHasCenterClick, this, ID_CHECKBOX4);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonNumCalculateClick, this, ID_BUTTON25);
+    Bind(wxEVT_CHOICE, &keltoDialog::OnChoiceIndicTypeSelect, this, ID_CHOICE4);
+    Bind(wxEVT_CHOICE, &keltoDialog::OnDataChoiceSelect, this, ID_CHOICE3);
+    Bind(wxEVT_CHOICE, &keltoDialog::OnDataChoiceSelect, this, ID_CHOICE13);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonIndicAddSectionClick, this, ID_BUTTON6);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonIndicCalculateClick, this, ID_BUTTON24);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonValue1Click, this, ID_BUTTON15);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonValue2Click, this, ID_BUTTON16);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonValue3Click, this, ID_BUTTON17);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnClearOutputsClick, this, ID_BUTTON7);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnClearOutputsClick, this, ID_BUTTON11);
+    Bind(wxEVT_CHOICE, &keltoDialog::OnChoiceDatarefTypeSelect, this, ID_CHOICE6);
+    Bind(wxEVT_CHOICE, &keltoDialog::OnChoiceAxisSelect, this, ID_CHOICE5);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonAxisDeviceMaxClick, this, ID_BUTTON12);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonAxisDevCenterClick, this, ID_BUTTON13);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonAxisDeviceMinClick, this, ID_BUTTON14);
+    Bind(wxEVT_CHECKBOX, &keltoDialog::OnCheckBoxAxisHasCenterClick, this, ID_CHECKBOX3);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonAxisAddSectionClick, this, ID_BUTTON10);
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &keltoDialog::OnNotebook1PageChanged, this, ID_NOTEBOOK1);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonRefreshListClick, this, ID_BUTTON4);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonOpenClick, this, ID_BUTTON1);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonResetClick, this, ID_BUTTON8);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonCloseClick, this, ID_BUTTON2);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonUdpStartClick, this, ID_BUTTON22);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonUdpStopClick, this, ID_BUTTON23);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonConsoleClick, this, ID_BUTTON9);
+    Bind(wxEVT_BUTTON, &keltoDialog::OnButtonQuitClick, this, ID_BUTTON3);
+    Bind(wxEVT_TIMER, &keltoDialog::OnTimerPollTrigger, this, ID_TIMER1);
+    Bind(wxEVT_TIMER, &keltoDialog::OnTimerResetTrigger, this, ID_TIMER2);
+}
+
+// The page shown decides where received events go and which test frames the poll timer sends.
+void keltoDialog::OnNotebook1PageChanged(wxNotebookEvent &) {
+    TextCtrlNumControlId->Disable();
+    StaticTextNumControlId->Disable();
+    SelectedPage = Notebook1->GetSelection();
+}
+
+std::string Utf8(const wxString &text) {
+    return std::string(text.utf8_str());
+}
+
+wxSize keltoDialog::FieldSize(int width, int height) {
+    return wxSize(width, height);
+}
+
+// The layout's pixel sizes suit Windows' controls and fonts; other toolkits draw taller controls with
+// wider padding. A control never gets less than the toolkit needs to show its items or its text; where
+// the layout asks for more, it keeps that.
+void keltoDialog::FitToToolkit(wxWindow *parent) {
+    for (wxWindow *child : parent->GetChildren()) {
+        FitToToolkit(child);
+        if (wxNotebook *book = wxDynamicCast(child, wxNotebook)) {
+            // Tabs beyond the notebook's width would hide behind scroll arrows.
+            int tabs = 0;
+            for (size_t i = 0; i < book->GetPageCount(); ++i)
+                tabs += book->GetTextExtent(book->GetPageText(i)).x + 3 * book->GetCharWidth() + 12;
+            book->SetMinSize(wxSize(std::max(book->GetMinSize().x, tabs), book->GetMinSize().y));
+            continue;
+        }
+        if ((!wxDynamicCast(child, wxControl) && !wxDynamicCast(child, wxGrid)) ||
+            wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxStaticLine))
+            continue;
+        wxTextCtrl *text = wxDynamicCast(child, wxTextCtrl);
+        if (text && text->IsMultiLine()) continue;
+        const wxSize given = child->GetMinSize();
+        if (given.x < 0 && given.y < 0) continue; // the toolkit's own size already
+        wxSize need = child->GetBestSize();
+        // A text field keeps the layout's width as long as its initial text shows in full.
+        if (text && !wxDynamicCast(child, wxComboBox))
+            need.x = text->GetSizeFromTextSize(text->GetTextExtent(text->GetValue() + "0").x).x;
+        child->SetMinSize(wxSize(given.x < 0 ? -1 : std::max(given.x, need.x), std::max(given.y, need.y)));
+    }
+}
+
+wxFont keltoDialog::HeadingFont() {
+    return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, _T("Arial"));
+}
+
+const wxString *keltoDialog::DataTypeItems() {
+    static const wxString items[] = {_("Integer"), _("Unsigned Integer"), _("Float"), _("String")};
+    return items;
+}
+
+const wxString *keltoDialog::DataSizeItems() {
+    static const wxString items[] = {_("1"), _("2"), _("4"), _("8")};
+    return items;
+}
+
+const wxString *keltoDialog::EncodingItems() {
+    static const wxString items[] = {_("Normal"), _("BCD")};
+    return items;
+}

@@ -1,0 +1,107 @@
+// The configuration text that the helper's "Add ... section" buttons append to "Result section for ini
+// file": the comment block made from "Remarks" and the control, indication and axis sections, composed
+// from the values a page's controls hold. No window and no I/O here: the dialog's handlers read their
+// controls into the page records below (texts as UTF-8, selections as the controls report them), call
+// the writer and append its pieces to the result text one by one, in order.
+//
+// Every line ends with "\r\n", the users' line end in the hub's "tarvik.ini". Numbers are written with
+// "." whatever the locale, so the text reads the same on every machine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What "Remarks" holds when the dialog opens; a Remarks text that still begins with it is left out of
+// the control and indication sections.
+extern const char RemarksPlaceholder[];
+
+// The words and sizes the choices "Data[Offset] type" and "Data[Offset] size" stand for; every writer
+// indexes them with the selection's two lowest bits.
+extern const char *const TypeNames[4];
+extern const int SizeValues[4];
+
+// The pieces a writer appends, in order; their concatenation is the text the user sees.
+typedef std::vector<std::string> SectionPieces;
+
+std::string JoinPieces(const SectionPieces &pieces);
+
+struct Remarks {
+    std::string text;               // the whole text, for the placeholder test
+    std::vector<std::string> lines; // each line as the text control reports it, without its line break
+};
+
+// "DiscrCtrls": the fields "Add control section" reads there.
+struct DiscreteControlPage {
+    std::string evId;    // "EvID(decimal)"
+    std::string offset;  // "    Offset", as typed
+    int dataType = 0;    // "Data[Offset] type" selection
+    int dataSize = 1;    // "Data[Offset] size" selection
+    int controlType = 1; // "Control type" selection: 0 the empty item, 1 SPDT, 2 cyclic, 3 SPST, 4 encoder
+    std::string value0;  // "0:"
+    std::string value1;  // "1:"
+    std::string min, max, increment;
+    std::string mask; // "Mask:"
+    int encoding = 0; // "Encoding" selection: 1 is BCD
+    int cycling = 0;  // "Cycling options" selection: 0 loop, 1 limits
+};
+
+// "NumCtrls": the fields its "Add control section" reads.
+struct NumericControlPage {
+    std::string evId; // "EvId(decimal)"
+    std::string offset;
+    int dataType = 0;
+    int dataSize = 1;
+    std::string controlId;  // "ControlID", read whether the field is enabled or not
+    std::string factor;     // "    factor"
+    std::string zeroOffset; // "    zero offset"
+    int encoding = 0;
+};
+
+// "Indication": the fields "Add indication \nsection" reads.
+struct IndicationPage {
+    int indicType = 1;   // "Indication type" selection: 0 numeric, 1 discrete
+    std::string section; // "[section name]"
+    std::string offset;
+    int dataType = 0;
+    int dataSize = 1;
+    int encoding = 0;
+    std::string device;         // "*Device:"
+    std::string position;       // "**Position:"
+    std::string length;         // "Length:"
+    std::string factor;         // "Factor:"
+    std::string zeroOffset;     // "Zero Offset:"
+    std::string mask;           // "Mask:"
+    bool leadingZeroes = false; // "Show leading zeroes"
+};
+
+// "Axes": the fields "Add axis section" reads.
+struct AxisPage {
+    int datarefType = 1; // "Dataref type" selection: 0 empty, 1 "Dataref int", 2 "Dataref float", 3/4 arrays
+    int axis = 0;        // "Axis" selection, 0 to 15
+    std::string dataref; // "Dataref", the simulator variable's name
+    std::string section; // "[section name]"
+    std::string index;   // "Index:"
+    std::string deviceMax, devCenter, deviceMin;
+    std::string simMax, simMin;
+    bool hasCenter = false; // "Has center:"
+};
+
+// The length in characters of the longest line; 0 when there is no line.
+int LongestLineLength(const std::vector<std::string> &lines);
+// What AppendCharLine appends: count copies of c and "\r\n" ("\r\n" alone for a count of 0 or less).
+std::string CharLine(char c, int count);
+// The Remarks framed by two lines of '#' one character wider than the longest "# " line; nothing when
+// no line has a character, or, with the placeholder test on, when the text begins with the placeholder.
+SectionPieces CommentBlock(const Remarks &remarks, bool placeholderTest);
+
+// The text of an offset, a section or variable name or a control number on its way through the C
+// library's 8-bit conversion in the current locale: unchanged when the locale's character set has
+// every character of it, else empty. In the "C" locale that set is ASCII on every platform.
+std::string Local8BitText(const std::string &text);
+
+// The writers, each the comment block followed by its section, as its button appends them.
+SectionPieces DiscreteControlSection(const Remarks &remarks, const DiscreteControlPage &page);
+SectionPieces NumericControlSection(const Remarks &remarks, const NumericControlPage &page);
+SectionPieces IndicationSection(const Remarks &remarks, const IndicationPage &page);
+SectionPieces AxisSection(const Remarks &remarks, const AxisPage &page);

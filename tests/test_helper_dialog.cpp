@@ -1,0 +1,612 @@
+// The helper's real dialog, built under an X server (Xvfb in the test run): controls are found by their
+// window names and driven by the events a user's clicks and selections send.
+#include "dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+namespace {
+
+class HelperDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dialog = new keltoDialog(nullptr, wxID_ANY);
+        dialog->Show();
+        Settle();
+    }
+    void TearDown() override {
+        dialog->Destroy();
+        Settle();
+    }
+
+    // Lets the toolkit draw and deliver what is queued.
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+    }
+
+    template <class T> T *Find(const char *name) {
+        wxWindow *w = wxWindow::FindWindowByName(name, dialog);
+        EXPECT_NE(w, nullptr) << name;
+        T *typed = dynamic_cast<T *>(w);
+        EXPECT_NE(typed, nullptr) << name << " is not of the expected kind";
+        return typed;
+    }
+    wxTextCtrl *Text(const char *name) { return Find<wxTextCtrl>(name); }
+    wxString Value(const char *name) { return Text(name)->GetValue(); }
+    bool Enabled(const char *name) { return Find<wxWindow>(name)->IsEnabled(); }
+
+    // A press of a button as the toolkit reports it.
+    void Click(const char *name) {
+        wxButton *b = Find<wxButton>(name);
+        wxCommandEvent ev(wxEVT_BUTTON, b->GetId());
+        ev.SetEventObject(b);
+        b->ProcessWindowEvent(ev);
+    }
+    void Choose(const char *name, int item) {
+        wxChoice *c = Find<wxChoice>(name);
+        c->SetSelection(item);
+        wxCommandEvent ev(wxEVT_CHOICE, c->GetId());
+        ev.SetEventObject(c);
+        ev.SetInt(item);
+        ev.SetString(c->GetString(item));
+        c->ProcessWindowEvent(ev);
+    }
+    void Check(const char *name, bool on) {
+        wxCheckBox *c = Find<wxCheckBox>(name);
+        c->SetValue(on);
+        wxCommandEvent ev(wxEVT_CHECKBOX, c->GetId());
+        ev.SetEventObject(c);
+        ev.SetInt(on);
+        c->ProcessWindowEvent(ev);
+    }
+    void Type(const char *name, const char *text) { Text(name)->SetValue(wxString::FromUTF8(text)); }
+    void ShowPage(int page) {
+        dialog->Notebook1->SetSelection(page);
+        Settle();
+    }
+
+    // Bit n of the mask calculator, found by its box's window name.
+    wxCheckBox *Bit(int n) { return Find<wxCheckBox>(wxString::Format("ID_CHECKBOX%d", 36 - n).c_str()); }
+    uint32_t Bits() {
+        uint32_t v = 0;
+        for (int n = 0; n < 32; ++n)
+            if (Bit(n)->GetValue()) v |= 1u << n;
+        return v;
+    }
+
+    keltoDialog *dialog = nullptr;
+};
+
+void CollectWindows(wxWindow *w, std::vector<wxWindow *> &out) {
+    for (wxWindow *child : w->GetChildren()) {
+        out.push_back(child);
+        CollectWindows(child, out);
+    }
+}
+
+// ---- Start-up ----
+
+TEST_F(HelperDialogTest, OpensWithTitleStatusAndFirstPage) {
+    EXPECT_EQ(dialog->GetTitle(), "TARVIK Config Helper 0.3.0");
+    wxStaticText *status = Find<wxStaticText>("ID_STATICTEXT2");
+    EXPECT_EQ(status->GetLabel(), "Disconnected");
+    EXPECT_EQ(status->GetForegroundColour(), wxColour(128, 128, 0));
+    EXPECT_EQ(dialog->Notebook1->GetSelection(), 0);
+    EXPECT_EQ(dialog->Notebook1->GetPageText(0), "DiscrCtrls");
+    EXPECT_EQ(SelectedPage, 0);
+    EXPECT_EQ(DialogInstance, dialog);
+    EXPECT_EQ(Value("ID_TEXTCTRL2"), "Some comment (remove all to omit comments)");
+    EXPECT_EQ(Value("ID_TEXTCTRL7"), "");
+    EXPECT_EQ(Value("ID_TEXTCTRL47"), "50000");
+    EXPECT_EQ(Value("ID_TEXTCTRL63"), "0");
+    EXPECT_FALSE(Enabled("ID_COMBOBOX2"));
+    EXPECT_FALSE(Enabled("ID_BUTTON8"));   // Reset (Arduino)
+    EXPECT_FALSE(Enabled("ID_BUTTON2"));   // Close
+    EXPECT_FALSE(Enabled("ID_CHECKBOX2")); // Inputs only
+    EXPECT_FALSE(Enabled("ID_BUTTON10"));  // Add axis section
+}
+
+TEST_F(HelperDialogTest, NotebookPagesInOrder) {
+    const char *labels[] = {"DiscrCtrls",    "NumCtrls",       "Indication",
+                            "AlphNum Indic", "Discrete Indic", "Axes"};
+    const char *panels[] = {"ID_PANEL1", "ID_PANEL6", "ID_PANEL2", "ID_PANEL4", "ID_PANEL5", "ID_PANEL3"};
+    ASSERT_EQ(dialog->Notebook1->GetPageCount(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(dialog->Notebook1->GetPageText(i), labels[i]);
+        EXPECT_EQ(dialog->Notebook1->GetPage(i)->GetName(), panels[i]);
+    }
+}
+
+TEST_F(HelperDialogTest, AxisZeroHighlightedAtStart) {
+    for (int n = 0; n < 16; ++n) {
+        wxTextCtrl *field = AxisValueTextCtrls[n];
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetValue(), "12345");
+        const bool chosen = n == 0;
+        EXPECT_EQ(field->GetForegroundColour() == wxColour(255, 255, 255), chosen) << "axis " << n;
+        EXPECT_EQ(field->GetBackgroundColour() == wxColour(0, 0, 0), chosen) << "axis " << n;
+        EXPECT_EQ(field->GetFont().GetWeight() == wxFONTWEIGHT_BOLD, chosen) << "axis " << n;
+    }
+    EXPECT_EQ(Find<wxChoice>("ID_CHOICE5")->GetSelection(), 0);
+    EXPECT_EQ(AxisValueTextCtrls[0]->GetName(), "ID_TEXTCTRL30");
+    EXPECT_EQ(AxisValueTextCtrls[15]->GetName(), "ID_TEXTCTRL41");
+}
+
+TEST_F(HelperDialogTest, OtherAxisChosenMovesTheHighlight) {
+    Choose("ID_CHOICE5", 9);
+    for (int n = 0; n < 16; ++n)
+        EXPECT_EQ(AxisValueTextCtrls[n]->GetBackgroundColour() == wxColour(0, 0, 0), n == 9) << "axis " << n;
+    EXPECT_EQ(AxisValueTextCtrls[0]->GetFont().GetWeight(), dialog->TextCtrlDataref->GetFont().GetWeight());
+}
+
+TEST_F(HelperDialogTest, TestPayloadsStartBlankAndZero) {
+    EXPECT_EQ(std::string(SevenSegFrame + 4, 128), std::string(128, ' '));
+    EXPECT_EQ(std::string(LedFrame + 4, 64), std::string(64, '0'));
+    EXPECT_EQ(SevenSegFrame[133], '\0');
+    EXPECT_EQ(LedFrame[69], '\0');
+}
+
+TEST_F(HelperDialogTest, EveryControlHasItsOwnIdAndName) {
+    std::vector<wxWindow *> all;
+    CollectWindows(dialog, all);
+    std::set<wxWindowID> ids;
+    std::set<wxString> names;
+    size_t controls = 0;
+    for (wxWindow *w : all) {
+        if (!w->GetName().StartsWith("ID_")) continue; // the toolkit's own inner windows
+        ++controls;
+        EXPECT_TRUE(ids.insert(w->GetId()).second) << "shared id: " << w->GetName();
+        EXPECT_TRUE(names.insert(w->GetName()).second) << "shared name: " << w->GetName();
+    }
+    EXPECT_EQ(controls, 293u);
+    EXPECT_EQ(ids.count(keltoDialog::ID_TIMER1) + ids.count(keltoDialog::ID_TIMER2), 0u);
+    EXPECT_NE(keltoDialog::ID_TIMER1, keltoDialog::ID_TIMER2);
+}
+
+TEST_F(HelperDialogTest, PollTimerRunsAndResetTimerWaits) {
+    EXPECT_TRUE(dialog->TimerPoll.IsRunning());
+    EXPECT_EQ(dialog->TimerPoll.GetInterval(), 20);
+    EXPECT_EQ(dialog->TimerPoll.GetId(), keltoDialog::ID_TIMER1);
+    EXPECT_FALSE(dialog->TimerReset.IsRunning());
+    EXPECT_EQ(dialog->TimerReset.GetId(), keltoDialog::ID_TIMER2);
+}
+
+// ---- DiscrCtrls ----
+
+struct DiscrCase {
+    int type;
+    bool value0, value1, mask, min, max, increment, cycling;
+};
+
+TEST_F(HelperDialogTest, DiscrFieldsFollowControlType) {
+    const DiscrCase cases[] = {
+        {1, true, true, true, false, false, false, false},   // SPDT (also the start state)
+        {2, false, false, false, true, true, true, true},    // cyclic SPST
+        {3, false, true, true, false, false, false, false},  // SPST
+        {4, false, false, false, true, true, true, true},    // encoder
+        {0, false, false, false, false, false, false, false} // none
+    };
+    Type("ID_TEXTCTRL9", "7");
+    Type("ID_TEXTCTRL4", "99");
+    for (const DiscrCase &c : cases) {
+        Choose("ID_CHOICE2", c.type);
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(Enabled("ID_TEXTCTRL9"), c.value0);
+        EXPECT_EQ(Enabled("ID_TEXTCTRL8"), c.value1);
+        EXPECT_EQ(Enabled("ID_TEXTCTRL6"), c.mask);
+        EXPECT_EQ(Enabled("ID_TEXTCTRL3"), c.min);
+        EXPECT_EQ(Enabled("ID_TEXTCTRL4"), c.max);
+        EXPECT_EQ(Enabled("ID_TEXTCTRL5"), c.increment);
+        EXPECT_EQ(Enabled("ID_RADIOBOX1"), c.cycling);
+        EXPECT_TRUE(Enabled("ID_BUTTON31")); // "<Ctrls" with every type
+    }
+    EXPECT_EQ(Value("ID_TEXTCTRL9"), "7");
+    EXPECT_EQ(Value("ID_TEXTCTRL4"), "99");
+}
+
+TEST_F(HelperDialogTest, DiscrPageOpensWithSpdtFields) {
+    EXPECT_EQ(Find<wxChoice>("ID_CHOICE2")->GetStringSelection(), "SPDT Switch / Button");
+    EXPECT_TRUE(Enabled("ID_TEXTCTRL9"));
+    EXPECT_TRUE(Enabled("ID_TEXTCTRL8"));
+    EXPECT_TRUE(Enabled("ID_TEXTCTRL6"));
+    EXPECT_FALSE(Enabled("ID_TEXTCTRL3"));
+    EXPECT_FALSE(Enabled("ID_RADIOBOX1"));
+}
+
+TEST_F(HelperDialogTest, AnyDataChoiceResetsCyclingToLoop) {
+    // The data choices of all three pages; the size choices of NumCtrls and Indication have no handler.
+    const char *bound[] = {"ID_CHOICE1",  "ID_CHOICE8", "ID_CHOICE11", "ID_CHOICE9",
+                           "ID_CHOICE12", "ID_CHOICE3", "ID_CHOICE13"};
+    wxRadioBox *cycling = Find<wxRadioBox>("ID_RADIOBOX1");
+    Choose("ID_CHOICE2", 4);
+    for (const char *name : bound) {
+        cycling->SetSelection(1);
+        Choose(name, 1);
+        EXPECT_EQ(cycling->GetSelection(), 0) << name;
+    }
+    for (const char *name : {"ID_CHOICE7", "ID_CHOICE10"}) {
+        cycling->SetSelection(1);
+        Choose(name, 2);
+        EXPECT_EQ(cycling->GetSelection(), 1) << name;
+    }
+}
+
+TEST_F(HelperDialogTest, DiscrCtrlsPresetsControlOffset) {
+    Choose("ID_CHOICE2", 3);
+    Type("ID_TEXTCTRL6", "12");
+    Choose("ID_CHOICE1", 2);
+    Choose("ID_CHOICE11", 1);
+    Click("ID_BUTTON31");
+    EXPECT_EQ(Value("ID_TEXTCTRL1"), "3110");
+    EXPECT_EQ(Find<wxChoice>("ID_CHOICE1")->GetStringSelection(), "Integer");
+    EXPECT_EQ(Find<wxChoice>("ID_CHOICE8")->GetStringSelection(), "8");
+    EXPECT_EQ(Find<wxChoice>("ID_CHOICE11")->GetStringSelection(), "Normal");
+    EXPECT_EQ(Value("ID_TEXTCTRL6"), "");
+    EXPECT_FALSE(Enabled("ID_TEXTCTRL6"));
+    EXPECT_EQ(Find<wxChoice>("ID_CHOICE2")->GetSelection(), 3);
+    EXPECT_TRUE(Enabled("ID_TEXTCTRL8"));
+
+    // "> Mask" writes into the disabled field.
+    Click("ID_BUTTON27");
+    Click("ID_BUTTON29");
+    EXPECT_EQ(Value("ID_TEXTCTRL6"), "4294967295");
+    EXPECT_FALSE(Enabled("ID_TEXTCTRL6"));
+
+    Type("ID_TEXTCTRL6", "");
+    Choose("ID_CHOICE2", 1);
+    EXPECT_TRUE(Enabled("ID_TEXTCTRL6"));
+    EXPECT_EQ(Value("ID_TEXTCTRL6"), "");
+}
+
+// ---- Mask calculator ----
+
+TEST_F(HelperDialogTest, BitsToMaskText) {
+    Click("ID_BUTTON27"); // All set
+    Click("ID_BUTTON29"); // > Mask
+    EXPECT_EQ(Value("ID_TEXTCTRL6"), "4294967295");
+    Click("ID_BUTTON26"); // All clear
+    Click("ID_BUTTON29");
+    EXPECT_EQ(Value("ID_TEXTCTRL6"), "0");
+    Check("ID_CHECKBOX5", true); // bit 31
+    Click("ID_BUTTON29");
+    EXPECT_EQ(Value("ID_TEXTCTRL6"), "2147483648");
+}
+
+TEST_F(HelperDialogTest, MaskTextToBits) {
+    const struct {
+        const char *text;
+        uint32_t bits;
+    } cases[] = {
+        {"5", 5u},
+        {"4294967295", 0xFFFFFFFFu},
+        {"2147483648", 0x80000000u},
+        {" 7", 7u}, // leading blanks are allowed
+        {"", 0u},
+        {"12a", 0u},
+        {"5 ", 0u},
+        {"4294967296", 0u}, // beyond 32 bits
+        {"-1", 0u},         // not 4294967295
+        {"18446744073709551615", 0u},
+    };
+    for (const auto &c : cases) {
+        Click("ID_BUTTON27"); // every box set first, so that a 0 must clear them
+        Type("ID_TEXTCTRL6", c.text);
+        Click("ID_BUTTON30"); // < Mask
+        EXPECT_EQ(Bits(), c.bits) << "\"" << c.text << "\"";
+    }
+}
+
+TEST_F(HelperDialogTest, InvertTogglesEveryBit) {
+    Type("ID_TEXTCTRL6", "5");
+    Click("ID_BUTTON30");
+    Click("ID_BUTTON28");
+    EXPECT_EQ(Bits(), ~5u);
+    Click("ID_BUTTON28");
+    EXPECT_EQ(Bits(), 5u);
+    Click("ID_BUTTON26");
+    Click("ID_BUTTON28");
+    EXPECT_EQ(Bits(), 0xFFFFFFFFu);
+}
+
+TEST_F(HelperDialogTest, MaskBitBoxesAreLabelledByBitNumber) {
+    for (int n = 0; n < 32; ++n) {
+        EXPECT_EQ(MaskBitCheckBoxes[n], Bit(n));
+        const wxString label = n == 31 ? "ID_STATICTEXT19" : wxString::Format("ID_STATICTEXT%d", 108 - n);
+        EXPECT_EQ(Find<wxStaticText>(label.c_str())->GetLabel(), wxString::Format("%d", n));
+    }
+}
+
+// ---- NumCtrls ----
+
+TEST_F(HelperDialogTest, NumCtrlsPresetAndPageChanges) {
+    ShowPage(1);
+    EXPECT_EQ(SelectedPage, 1);
+    EXPECT_FALSE(Enabled("ID_TEXTCTRL67")); // reached through a page change
+    EXPECT_FALSE(Enabled("ID_STATICTEXT114"));
+    Type("ID_TEXTCTRL67", "66587");
+    Type("ID_TEXTCTRL49", "2");
+    Type("ID_TEXTCTRL66", "9");
+    Choose("ID_CHOICE9", 3);
+    Click("ID_BUTTON32");
+    EXPECT_EQ(Value("ID_TEXTCTRL17"), "3110");
+    EXPECT_EQ(Find<wxChoice>("ID_CHOICE9")->GetStringSelection(), "Integer");
+    EXPECT_EQ(Find<wxChoice>("ID_CHOICE7")->GetStringSelection(), "8");
+    EXPECT_EQ(Find<wxChoice>("ID_CHOICE12")->GetStringSelection(), "Normal");
+    EXPECT_TRUE(Enabled("ID_TEXTCTRL67"));
+    EXPECT_TRUE(Enabled("ID_STATICTEXT114"));
+    EXPECT_EQ(Value("ID_TEXTCTRL67"), "66587");
+    EXPECT_EQ(Value("ID_TEXTCTRL49"), "2");
+    EXPECT_EQ(Value("ID_TEXTCTRL66"), "9");
+
+    ShowPage(2);
+    EXPECT_EQ(SelectedPage, 2);
+    EXPECT_FALSE(Enabled("ID_TEXTCTRL67"));
+    Click("ID_BUTTON32");
+    ShowPage(1);
+    EXPECT_FALSE(Enabled("ID_TEXTCTRL67"));
+    EXPECT_EQ(Value("ID_TEXTCTRL67"), "66587");
+}
+
+TEST_F(HelperDialogTest, NumCentreSwitchAndCopyButtons) {
+    Check("ID_CHECKBOX4", true);
+    EXPECT_TRUE(Enabled("ID_TEXTCTRL56"));
+    EXPECT_TRUE(Enabled("ID_BUTTON19"));
+    Type("ID_TEXTCTRL62", "-----");
+    Click("ID_BUTTON18");
+    Click("ID_BUTTON19");
+    Click("ID_BUTTON20");
+    EXPECT_EQ(Value("ID_TEXTCTRL50"), "-----");
+    EXPECT_EQ(Value("ID_TEXTCTRL56"), "-----");
+    EXPECT_EQ(Value("ID_TEXTCTRL58"), "-----");
+    Check("ID_CHECKBOX4", false);
+    EXPECT_FALSE(Enabled("ID_TEXTCTRL56"));
+    EXPECT_FALSE(Enabled("ID_BUTTON19"));
+    EXPECT_EQ(Value("ID_TEXTCTRL56"), "-----");
+    Type("ID_TEXTCTRL62", "");
+    Click("ID_BUTTON18");
+    EXPECT_EQ(Value("ID_TEXTCTRL50"), "");
+}
+
+struct NumCalcCase {
+    const char *deviceMax, *devCenter, *deviceMin, *simMax, *simMin;
+    bool centre;
+    const char *factor, *zeroOffset;
+};
+
+TEST_F(HelperDialogTest, NumCalibration) {
+    const NumCalcCase cases[] = {
+        {"1023", "", "0", "16383", "-16383", false, "3.202933e+001", "5.110000e+002"},
+        {"1023", "512", "0", "16383", "-16383", true, "3.202933e+001", "5.120000e+002"},
+        {"1023", "511.9", "0", "16383", "-16383", true, "3.202933e+001", "5.110000e+002"},
+        {"1023", "-3.7", "0", "16383", "-16383", true, "3.202933e+001", "-3.000000e+000"},
+        {"", "", "0", "16383", "-16383", false, "1.000000e+000", "0.000000e+000"},
+        {"1023", "", "0", "16383", "-16383", true, "1.000000e+000", "0.000000e+000"},
+        {"500", "", "500", "16383", "-16383", false, "1.000000e+000", "0.000000e+000"},
+        {"500", "7", "500", "16383", "-16383", true, "1.000000e+000", "0.000000e+000"},
+        {"1023", "", "abc", "16383", "-16383", false, "3.202933e+001", "5.110000e+002"},
+        {"1023", "", "12abc", "16383", "-16383", false, "3.202933e+001", "5.110000e+002"},
+        {"1023", "", "0", "16383", " ", false, "1.601466e+001", "0.000000e+000"},
+    };
+    for (const NumCalcCase &c : cases) {
+        Type("ID_TEXTCTRL50", c.deviceMax);
+        Type("ID_TEXTCTRL56", c.devCenter);
+        Type("ID_TEXTCTRL58", c.deviceMin);
+        Type("ID_TEXTCTRL51", c.simMax);
+        Type("ID_TEXTCTRL57", c.simMin);
+        Check("ID_CHECKBOX4", c.centre);
+        Type("ID_TEXTCTRL49", "old");
+        Type("ID_TEXTCTRL66", "old");
+        Click("ID_BUTTON25");
+        SCOPED_TRACE(testing::Message() << c.deviceMax << " " << c.devCenter << " " << c.deviceMin << " "
+                                        << c.simMax << " [" << c.simMin << "] " << c.centre);
+        EXPECT_EQ(Value("ID_TEXTCTRL49"), c.factor);
+        EXPECT_EQ(Value("ID_TEXTCTRL66"), c.zeroOffset);
+    }
+}
+
+// ---- Indication ----
+
+TEST_F(HelperDialogTest, IndicFieldsFollowIndicationType) {
+    const char *fields[] = {"ID_TEXTCTRL14", "ID_TEXTCTRL15", "ID_TEXTCTRL16", "ID_TEXTCTRL18",
+                            "ID_TEXTCTRL19", "ID_TEXTCTRL20", "ID_CHECKBOX1"};
+    const bool discrete[] = {false, true, false, false, false, true, false};
+    const bool numeric[] = {true, true, true, true, true, false, true};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Enabled(fields[i]), discrete[i]) << "at start: " << fields[i];
+    EXPECT_EQ(Value("ID_TEXTCTRL12"), "0");
+    Type("ID_TEXTCTRL14", "3");
+    Type("ID_TEXTCTRL20", "255");
+    Choose("ID_CHOICE4", 0);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Enabled(fields[i]), numeric[i]) << "numeric: " << fields[i];
+    Choose("ID_CHOICE4", 1);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Enabled(fields[i]), discrete[i]) << "discrete: " << fields[i];
+    EXPECT_EQ(Value("ID_TEXTCTRL14"), "3");
+    EXPECT_EQ(Value("ID_TEXTCTRL20"), "255");
+    // Every other control of the page stays enabled.
+    for (const char *other : {"ID_TEXTCTRL11", "ID_TEXTCTRL13", "ID_BUTTON6", "ID_BUTTON24", "ID_TEXTCTRL12"})
+        EXPECT_TRUE(Enabled(other)) << other;
+}
+
+struct IndicCalcCase {
+    const char *indicMax, *indicMin, *simMax, *simMin;
+    const char *factor, *zeroOffset; // nullptr: the fields keep their texts
+};
+
+TEST_F(HelperDialogTest, IndicCalibration) {
+    const IndicCalcCase cases[] = {
+        {"100", "0", "50", "0", "2.000000e+000", "0.000000e+000"},
+        {"0", "100", "50", "0", "-2.000000e+000", "1.000000e+002"},
+        {"100", "12abc", "50", "0", "2.000000e+000", "0.000000e+000"},
+        {"100", "0", "50", "50", "inf", "-inf"},
+        {"100", "100", "50", "50", "nan", "nan"},
+        {"", "0", "50", "0", nullptr, nullptr},
+        {"100", "0", "50", "", nullptr, nullptr},
+    };
+    Choose("ID_CHOICE4", 0);
+    for (const IndicCalcCase &c : cases) {
+        Type("ID_TEXTCTRL21", c.indicMax);
+        Type("ID_TEXTCTRL65", c.indicMin);
+        Type("ID_TEXTCTRL46", c.simMax);
+        Type("ID_TEXTCTRL64", c.simMin);
+        Type("ID_TEXTCTRL18", "kept");
+        Type("ID_TEXTCTRL19", "kept");
+        Click("ID_BUTTON24");
+        SCOPED_TRACE(testing::Message()
+                     << c.indicMax << " " << c.indicMin << " " << c.simMax << " " << c.simMin);
+        // 0 / 0 gives a NaN whose sign the processor chooses.
+        auto same = [](wxString shown, const char *want) {
+            return shown == want || (std::string(want) == "nan" && shown == "-nan");
+        };
+        EXPECT_PRED2(same, Value("ID_TEXTCTRL18"), c.factor ? c.factor : "kept");
+        EXPECT_PRED2(same, Value("ID_TEXTCTRL19"), c.zeroOffset ? c.zeroOffset : "kept");
+    }
+}
+
+TEST_F(HelperDialogTest, PreparedValuesGoToTestData) {
+    Type("ID_TEXTCTRL23", "12345");
+    Type("ID_TEXTCTRL45", "ABCD");
+    Click("ID_BUTTON15");
+    EXPECT_EQ(Value("ID_TEXTCTRL12"), "12345");
+    Click("ID_BUTTON17");
+    EXPECT_EQ(Value("ID_TEXTCTRL12"), "ABCD");
+    Click("ID_BUTTON16");
+    EXPECT_EQ(Value("ID_TEXTCTRL12"), "");
+}
+
+TEST_F(HelperDialogTest, ShowLeadingZeroesDoesNothing) {
+    Choose("ID_CHOICE4", 0);
+    std::vector<wxWindow *> all;
+    CollectWindows(dialog, all);
+    auto snapshot = [&] {
+        std::vector<std::string> state;
+        for (wxWindow *w : all) {
+            std::string s = std::string(w->GetName().utf8_str()) + (w->IsEnabled() ? " on " : " off ");
+            if (auto *t = dynamic_cast<wxTextCtrl *>(w)) s += t->GetValue().utf8_str();
+            state.push_back(s);
+        }
+        return state;
+    };
+    const auto before = snapshot();
+    Check("ID_CHECKBOX1", true);
+    Check("ID_CHECKBOX1", false);
+    Check("ID_CHECKBOX1", true);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(Find<wxCheckBox>("ID_CHECKBOX1")->GetValue());
+}
+
+// ---- Locale ----
+
+// The hub reads "1.5", never "1,5": the calculators write "." even with a German locale switched on.
+TEST_F(HelperDialogTest, CalculatorsWriteDotsUnderGermanLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C") << "the dialog must not switch the locale";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale here (tools/setup generates it)";
+    Type("ID_TEXTCTRL21", "1.5");
+    Type("ID_TEXTCTRL65", "0");
+    Type("ID_TEXTCTRL46", "0.5");
+    Type("ID_TEXTCTRL64", "0");
+    Click("ID_BUTTON24");
+    const wxString factor = Value("ID_TEXTCTRL18");
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(factor, "3.000000e+000");
+}
+
+// ---- Bindings, through the X server ----
+
+// Real mouse clicks and a real selection reach the handlers through the dialog's bindings.
+TEST_F(HelperDialogTest, MouseClicksReachTheHandlers) {
+    dialog->Raise();
+    Settle();
+    wxUIActionSimulator sim;
+    auto clickOn = [&](wxWindow *w) {
+        sim.MouseMove(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
+        Settle();
+        sim.MouseClick();
+        Settle();
+    };
+    clickOn(Find<wxButton>("ID_BUTTON27")); // All set
+    for (int i = 0; i < 50 && Bits() != 0xFFFFFFFFu; ++i)
+        Settle();
+    EXPECT_EQ(Bits(), 0xFFFFFFFFu);
+    clickOn(Find<wxButton>("ID_BUTTON29")); // > Mask
+    for (int i = 0; i < 50 && Value("ID_TEXTCTRL6").empty(); ++i)
+        Settle();
+    EXPECT_EQ(Value("ID_TEXTCTRL6"), "4294967295");
+
+    wxChoice *type = Find<wxChoice>("ID_CHOICE2");
+    type->SetFocus();
+    Settle();
+    sim.Select("Encoder");
+    for (int i = 0; i < 50 && !Enabled("ID_TEXTCTRL3"); ++i)
+        Settle();
+    EXPECT_TRUE(Enabled("ID_TEXTCTRL3"));
+    EXPECT_FALSE(Enabled("ID_TEXTCTRL9"));
+}
+
+// ---- Screenshots ----
+
+// Each page as a user sees it, kept beside the build for a look (TARVIK_SCREENSHOT_DIR).
+TEST_F(HelperDialogTest, ScreenshotOfEachPage) {
+    const char *dir = TARVIK_SCREENSHOT_DIR;
+    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    dialog->Move(0, 0);
+    dialog->Raise();
+    for (size_t page = 0; page < dialog->Notebook1->GetPageCount(); ++page) {
+        ShowPage(static_cast<int>(page));
+        // GTK draws on its frame clock: give it a few frames.
+        for (int i = 0; i < 20; ++i)
+            Settle();
+        const wxRect rect = dialog->GetScreenRect();
+        const wxString label = dialog->Notebook1->GetPageText(page);
+        wxString file = wxString::Format("%s/page%zu-%s.png", dir, page, label);
+        file.Replace(" ", "_");
+        // What the X server shows, as a user would see it (imagemagick's import).
+        const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s", rect.width,
+                                                  rect.height, rect.x, rect.y, file);
+        EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
+    }
+}
+
+class TestApp : public wxApp {
+  public:
+    bool OnInit() override { return true; }
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new TestApp);
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "the toolkit did not start (no X display?)\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
