@@ -58,10 +58,3 @@ const char *timestamp_compact();
 const char *timestamp_display();
 // Upper-cases the text in place. Always 0.
 int str_toupper(char *text);
-
-// Backend primitives, shared by the module's portable half and its two backends.
-namespace console_backend {
-// Writes text already in code page 866 to standard error.
-void write_err(const char *text, int length);
-void sleep_ms(unsigned ms);
-} // namespace console_backend

@@ -2,6 +2,9 @@
 // timestamps. The backends supply handles, colours, keys and the raw write.
 #include "console.h"
 
+#include "console_backend.h"
+#include "sys.h"
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -13,11 +16,14 @@ namespace {
 struct cp866_table {
     unsigned char map[256];
     cp866_table() {
-        for (int i = 0; i < 256; i++) map[i] = (unsigned char)i;
+        for (int i = 0; i < 256; i++)
+            map[i] = (unsigned char)i;
         map[0xA8] = 0xF0; // capital IO
         map[0xB8] = 0xF1; // small io
-        for (int i = 0xC0; i <= 0xEF; i++) map[i] = (unsigned char)(i - 0xC0 + 0x80);
-        for (int i = 0xF0; i <= 0xFF; i++) map[i] = (unsigned char)(i - 0xF0 + 0xE0);
+        for (int i = 0xC0; i <= 0xEF; i++)
+            map[i] = (unsigned char)(i - 0xC0 + 0x80);
+        for (int i = 0xF0; i <= 0xFF; i++)
+            map[i] = (unsigned char)(i - 0xF0 + 0xE0);
     }
 };
 const cp866_table cp866;
@@ -32,7 +38,8 @@ const struct tm *local_now(struct tm *out) {
 } // namespace
 
 int cp1251_to_cp866(char *text) {
-    for (unsigned char *p = (unsigned char *)text; *p; p++) *p = cp866.map[*p];
+    for (unsigned char *p = (unsigned char *)text; *p; p++)
+        *p = cp866.map[*p];
     return 0;
 }
 
@@ -54,7 +61,7 @@ int console_wait_key() {
     for (;;) {
         int key = console_get_key();
         if (key != -1) return key;
-        console_backend::sleep_ms(100);
+        sys_sleep_ms(100);
     }
 }
 
@@ -80,7 +87,8 @@ int console_read_line(char *buffer, int max, const char *prompt) {
         if (key == 10 || key == 13) {
             buffer[pos] = 0;
             int typed = pos - start;
-            for (int i = 0; i <= typed; i++) buffer[i] = buffer[start + i];
+            for (int i = 0; i <= typed; i++)
+                buffer[i] = buffer[start + i];
             console_print("\n");
             return typed;
         }
@@ -119,6 +127,7 @@ const char *timestamp_display() {
 }
 
 int str_toupper(char *text) {
-    for (char *p = text; *p; p++) *p = (char)toupper((unsigned char)*p);
+    for (char *p = text; *p; p++)
+        *p = (char)toupper((unsigned char)*p);
     return 0;
 }

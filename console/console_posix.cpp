@@ -4,6 +4,7 @@
 // terminal here speaks UTF-8 in both directions. This file converts at that edge, so the portable code
 // above it sees exactly the bytes it would see on Windows.
 #include "console.h"
+#include "console_backend.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -50,8 +51,12 @@ bool opened = false;
 bool raw_mode = false;
 struct termios saved_mode;
 
-bool fd_open(int fd) { return fcntl(fd, F_GETFD) != -1; }
-bool out_is_terminal() { return opened && isatty(STDOUT_FILENO); }
+bool fd_open(int fd) {
+    return fcntl(fd, F_GETFD) != -1;
+}
+bool out_is_terminal() {
+    return opened && isatty(STDOUT_FILENO);
+}
 
 void write_all(int fd, const char *data, size_t length) {
     while (length > 0) {
@@ -94,7 +99,8 @@ void enter_raw_mode() {
     if (!hooks_installed) {
         hooks_installed = true;
         atexit(restore_terminal);
-        for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) signal(sig, on_fatal_signal);
+        for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT})
+            signal(sig, on_fatal_signal);
     }
 }
 
@@ -235,12 +241,6 @@ void write_err(const char *text, int length) {
         out[n++] = (char)(0x80 | (code & 0x3F));
     }
     write_all(STDERR_FILENO, out, n);
-}
-
-void sleep_ms(unsigned ms) {
-    struct timespec t = {(time_t)(ms / 1000), (long)(ms % 1000) * 1000000L};
-    while (nanosleep(&t, &t) != 0) {
-    }
 }
 
 } // namespace console_backend

@@ -1,5 +1,6 @@
 // Console backend on the Windows console API.
 #include "console.h"
+#include "console_backend.h"
 
 #include <windows.h>
 
@@ -30,7 +31,9 @@ void console_close() {
     out_handle = 0;
 }
 
-void console_set_title(const char *title) { SetConsoleTitleA(title); }
+void console_set_title(const char *title) {
+    SetConsoleTitleA(title);
+}
 
 void console_goto(short x, short y) {
     COORD c;
@@ -48,7 +51,9 @@ void console_back() {
     SetConsoleCursorPosition(out_handle, c);
 }
 
-void console_color(int attribute) { SetConsoleTextAttribute(out_handle, (WORD)(attribute & 0xFFFF)); }
+void console_color(int attribute) {
+    SetConsoleTextAttribute(out_handle, (WORD)(attribute & 0xFFFF));
+}
 
 int console_get_key() {
     INPUT_RECORD record;
@@ -71,7 +76,5 @@ void write_err(const char *text, int length) {
     fwrite(text, 1, (size_t)length, stderr);
     fflush(stderr);
 }
-
-void sleep_ms(unsigned ms) { Sleep(ms); }
 
 } // namespace console_backend

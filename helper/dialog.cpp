@@ -2,6 +2,7 @@
 // globals, the top-level layout, the event bindings, the timers and the constructor's last steps;
 // each notebook page and the device column are built in a dialog_<page>.cpp of their own.
 #include "dialog.h"
+#include "dialog_controls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,8 +38,7 @@ KELTO_DIALOG_IDS(KELTO_DEFINE_ID)
 #undef KELTO_DEFINE_ID
 
 keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
-    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
-           _T("wxID_ANY"));
+    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
 
     wxFlexGridSizer *top = new wxFlexGridSizer(0, 1, 0, 0);
     wxFlexGridSizer *row = new wxFlexGridSizer(0, 4, 0, 0);
@@ -55,8 +55,7 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     bookCell->Add(Notebook1, 1, wxALL | wxEXPAND, 5);
     row->Add(bookCell, 1, wxALL | wxEXPAND, 0);
 
-    StaticLine1 = new wxStaticLine(this, ID_STATICLINE1, wxDefaultPosition, wxSize(-1, 10), wxLI_VERTICAL,
-                                   _T("ID_STATICLINE1"));
+    StaticLine1 = NewLine(this, IDN(ID_STATICLINE1), wxLI_VERTICAL, wxSize(-1, 10));
     row->Add(StaticLine1, 1, wxALL | wxEXPAND, 5);
     row->Add(BuildDeviceColumn(), 1, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER, 8);
     top->Add(row, 1, wxALL | wxEXPAND, 0);
@@ -109,21 +108,16 @@ keltoDialog::~keltoDialog() {
 
 wxSizer *keltoDialog::BuildLeftColumn() {
     wxFlexGridSizer *column = new wxFlexGridSizer(0, 1, 0, 0);
-    StaticText6 = new wxStaticText(this, ID_STATICTEXT6, _("Remarks"), wxDefaultPosition, wxDefaultSize, 0,
-                                   _T("ID_STATICTEXT6"));
+    StaticText6 = NewLabel(this, IDN(ID_STATICTEXT6), _("Remarks"));
     column->Add(StaticText6, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlRemarks =
-        new wxTextCtrl(this, ID_TEXTCTRL2, _("Some comment (remove all to omit comments)"), wxDefaultPosition,
-                       wxSize(284, 64), wxTE_MULTILINE, wxDefaultValidator, _T("ID_TEXTCTRL2"));
+    TextCtrlRemarks = NewText(this, IDN(ID_TEXTCTRL2), wxSize(284, 64),
+                              _("Some comment (remove all to omit comments)"), wxTE_MULTILINE);
     column->Add(TextCtrlRemarks, 1, wxALL | wxALIGN_CENTER, 5);
-    StaticText12 = new wxStaticText(this, ID_STATICTEXT12, _("Result section for ini file"),
-                                    wxDefaultPosition, wxDefaultSize, 0, _T("ID_STATICTEXT12"));
+    StaticText12 = NewLabel(this, IDN(ID_STATICTEXT12), _("Result section for ini file"));
     column->Add(StaticText12, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlResult = new wxTextCtrl(this, ID_TEXTCTRL7, wxEmptyString, wxDefaultPosition, wxSize(282, 407),
-                                    wxTE_MULTILINE, wxDefaultValidator, _T("ID_TEXTCTRL7"));
+    TextCtrlResult = NewText(this, IDN(ID_TEXTCTRL7), wxSize(282, 407), wxEmptyString, wxTE_MULTILINE);
     column->Add(TextCtrlResult, 1, wxALL | wxEXPAND, 5);
-    StaticLine5 = new wxStaticLine(this, ID_STATICLINE5, wxDefaultPosition, wxSize(10, -1), wxLI_HORIZONTAL,
-                                   _T("ID_STATICLINE5"));
+    StaticLine5 = NewLine(this, IDN(ID_STATICLINE5));
     column->Add(StaticLine5, 1, wxALL | wxALIGN_CENTER, 5);
     return column;
 }
@@ -200,7 +194,7 @@ wxSize keltoDialog::FieldSize(int width, int height) {
 void keltoDialog::FitToToolkit(wxWindow *parent) {
     for (wxWindow *child : parent->GetChildren()) {
         FitToToolkit(child);
-        if (wxNotebook *book = wxDynamicCast(child, wxNotebook)) {
+        if (wxNotebook *book = dynamic_cast<wxNotebook *>(child)) {
             // Tabs beyond the notebook's width would hide behind scroll arrows.
             int tabs = 0;
             for (size_t i = 0; i < book->GetPageCount(); ++i)
@@ -208,16 +202,16 @@ void keltoDialog::FitToToolkit(wxWindow *parent) {
             book->SetMinSize(wxSize(std::max(book->GetMinSize().x, tabs), book->GetMinSize().y));
             continue;
         }
-        if ((!wxDynamicCast(child, wxControl) && !wxDynamicCast(child, wxGrid)) ||
-            wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxStaticLine))
+        if ((!dynamic_cast<wxControl *>(child) && !dynamic_cast<wxGrid *>(child)) ||
+            dynamic_cast<wxStaticText *>(child) || dynamic_cast<wxStaticLine *>(child))
             continue;
-        wxTextCtrl *text = wxDynamicCast(child, wxTextCtrl);
+        wxTextCtrl *text = dynamic_cast<wxTextCtrl *>(child);
         if (text && text->IsMultiLine()) continue;
         const wxSize given = child->GetMinSize();
         if (given.x < 0 && given.y < 0) continue; // the toolkit's own size already
         wxSize need = child->GetBestSize();
         // A text field keeps the layout's width as long as its initial text shows in full.
-        if (text && !wxDynamicCast(child, wxComboBox))
+        if (text && !dynamic_cast<wxComboBox *>(child))
             need.x = text->GetSizeFromTextSize(text->GetTextExtent(text->GetValue() + "0").x).x;
         child->SetMinSize(wxSize(given.x < 0 ? -1 : std::max(given.x, need.x), std::max(given.y, need.y)));
     }

@@ -1,5 +1,6 @@
 // The "Axes" page: sixteen axis value fields, the variable and its calibration for an axis section.
 #include "dialog.h"
+#include "dialog_controls.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -45,12 +46,11 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
             wxFlexGridSizer *cell = new wxFlexGridSizer(1, 2, 0, 0);
             // Axes 0 to 8 carry a leading blank so that the colons line up with 10 to 15.
             const wxString label = wxString::Format(axis <= 8 ? " %d:" : "%d:", axis);
-            StaticTextAxis[axis] = new wxStaticText(p, cells[axis].labelId, label, wxDefaultPosition,
-                                                    wxSize(20, -1), wxALIGN_RIGHT, cells[axis].labelName);
+            StaticTextAxis[axis] =
+                NewLabel(p, cells[axis].labelId, cells[axis].labelName, label, wxALIGN_RIGHT, wxSize(20, -1));
             cell->Add(StaticTextAxis[axis], 1, wxALL | wxALIGN_CENTER, 5);
-            TextCtrlAxisValue[axis] =
-                new wxTextCtrl(p, cells[axis].fieldId, _("12345"), wxDefaultPosition, FieldSize(55, 21),
-                               wxTE_RIGHT, wxDefaultValidator, cells[axis].fieldName);
+            TextCtrlAxisValue[axis] = NewText(p, cells[axis].fieldId, cells[axis].fieldName,
+                                              FieldSize(55, 21), _("12345"), wxTE_RIGHT);
             cell->Add(TextCtrlAxisValue[axis], 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
             line->Add(cell, 1, wxALL | (axis == 3 || axis == 4 ? wxALIGN_CENTER_VERTICAL : wxALIGN_CENTER),
                       0);
@@ -65,12 +65,9 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     wxFlexGridSizer *lineA = new wxFlexGridSizer(1, 5, 0, 0);
     wxString typeItems[] = {wxEmptyString, _("Dataref int"), _("Dataref float"), _("Array int"),
                             _("Array float")};
-    ChoiceDatarefType = new wxChoice(p, ID_CHOICE6, wxDefaultPosition, FieldSize(103, 21), 5, typeItems, 0,
-                                     wxDefaultValidator, _T("ID_CHOICE6"));
-    ChoiceDatarefType->SetSelection(1);
+    ChoiceDatarefType = NewChoice(p, IDN(ID_CHOICE6), FieldSize(103, 21), 5, typeItems, 1);
     lineA->Add(ChoiceDatarefType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    StaticText52 = new wxStaticText(p, ID_STATICTEXT52, _("Dataref type"), wxDefaultPosition, wxDefaultSize,
-                                    0, _T("ID_STATICTEXT52"));
+    StaticText52 = NewLabel(p, IDN(ID_STATICTEXT52), _("Dataref type"));
     lineA->Add(StaticText52, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     lineA->Add(45, 9, 1, wxALL | wxALIGN_CENTER, 4);
     wxArrayString axisItems;
@@ -81,31 +78,24 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     ChoiceAxis->SetSelection(0);
     ChoiceAxis->SetFocus();
     lineA->Add(ChoiceAxis, 1, wxALL | wxALIGN_CENTER, 5);
-    StaticText50 = new wxStaticText(p, ID_STATICTEXT50, _("Axis"), wxDefaultPosition, wxDefaultSize, 0,
-                                    _T("ID_STATICTEXT50"));
+    StaticText50 = NewLabel(p, IDN(ID_STATICTEXT50), _("Axis"));
     lineA->Add(StaticText50, 1, wxALL | wxALIGN_CENTER, 3);
     variable->Add(lineA, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    StaticText53 = new wxStaticText(p, ID_STATICTEXT53, _("Dataref"), wxDefaultPosition, wxDefaultSize, 0,
-                                    _T("ID_STATICTEXT53"));
+    StaticText53 = NewLabel(p, IDN(ID_STATICTEXT53), _("Dataref"));
     variable->Add(StaticText53, 1, wxALL | wxALIGN_CENTER, 0);
-    TextCtrlDataref = new wxTextCtrl(p, ID_TEXTCTRL42, wxEmptyString, wxDefaultPosition, FieldSize(359, 21),
-                                     0, wxDefaultValidator, _T("ID_TEXTCTRL42"));
+    TextCtrlDataref = NewText(p, IDN(ID_TEXTCTRL42), FieldSize(359, 21));
     variable->Add(TextCtrlDataref, 1, wxALL | wxEXPAND, 5);
 
     wxFlexGridSizer *lineD = new wxFlexGridSizer(0, 5, 0, 0);
-    StaticText54 = new wxStaticText(p, ID_STATICTEXT54, _("[section name]"), wxDefaultPosition, wxDefaultSize,
-                                    wxALIGN_RIGHT, _T("ID_STATICTEXT54"));
+    StaticText54 = NewLabel(p, IDN(ID_STATICTEXT54), _("[section name]"), wxALIGN_RIGHT);
     lineD->Add(StaticText54, 1, wxALL | wxALIGN_CENTER_VERTICAL, 6);
-    TextCtrlAxisSection = new wxTextCtrl(p, ID_TEXTCTRL43, wxEmptyString, wxDefaultPosition,
-                                         FieldSize(129, 21), 0, wxDefaultValidator, _T("ID_TEXTCTRL43"));
+    TextCtrlAxisSection = NewText(p, IDN(ID_TEXTCTRL43), FieldSize(129, 21));
     lineD->Add(TextCtrlAxisSection, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     lineD->Add(41, 7, 1, wxALL | wxALIGN_CENTER, 5);
-    StaticText59 = new wxStaticText(p, ID_STATICTEXT59, _("Index:"), wxDefaultPosition, wxDefaultSize,
-                                    wxALIGN_RIGHT, _T("ID_STATICTEXT59"));
+    StaticText59 = NewLabel(p, IDN(ID_STATICTEXT59), _("Index:"), wxALIGN_RIGHT);
     lineD->Add(StaticText59, 1, wxALL | wxALIGN_CENTER_VERTICAL, 1);
-    TextCtrlAxisIndex = new wxTextCtrl(p, ID_TEXTCTRL48, wxEmptyString, wxDefaultPosition, FieldSize(27, 21),
-                                       0, wxDefaultValidator, _T("ID_TEXTCTRL48"));
+    TextCtrlAxisIndex = NewText(p, IDN(ID_TEXTCTRL48), FieldSize(27, 21));
     TextCtrlAxisIndex->Disable();
     lineD->Add(TextCtrlAxisIndex, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     variable->Add(lineD, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
@@ -113,53 +103,28 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
 
     wxFlexGridSizer *calibrationRow = new wxFlexGridSizer(1, 3, 0, 0);
     calibrationRow->Add(8, 20, 1, wxALL | wxALIGN_CENTER, 5);
-    wxGridSizer *calibration = new wxGridSizer(3, 4, 0, 0);
-    ButtonAxisDeviceMax = new wxButton(p, ID_BUTTON12, _("DeviceMax >"), wxDefaultPosition, wxDefaultSize, 0,
-                                       wxDefaultValidator, _T("ID_BUTTON12"));
-    calibration->Add(ButtonAxisDeviceMax, 1, wxALL | wxALIGN_CENTER, 0);
-    TextCtrlAxisDeviceMax = new wxTextCtrl(p, ID_TEXTCTRL44, wxEmptyString, wxDefaultPosition,
-                                           FieldSize(50, 21), 0, wxDefaultValidator, _T("ID_TEXTCTRL44"));
-    calibration->Add(TextCtrlAxisDeviceMax, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    StaticText65 = new wxStaticText(p, ID_STATICTEXT65, _("SimMax:"), wxDefaultPosition, wxDefaultSize,
-                                    wxALIGN_RIGHT, _T("ID_STATICTEXT65"));
-    calibration->Add(StaticText65, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
-    TextCtrlAxisSimMax = new wxTextCtrl(p, ID_TEXTCTRL54, wxEmptyString, wxDefaultPosition, FieldSize(50, 21),
-                                        0, wxDefaultValidator, _T("ID_TEXTCTRL54"));
-    calibration->Add(TextCtrlAxisSimMax, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
-
-    ButtonAxisDevCenter = new wxButton(p, ID_BUTTON13, _("DevCenter >"), wxDefaultPosition, wxDefaultSize, 0,
-                                       wxDefaultValidator, _T("ID_BUTTON13"));
+    ButtonAxisDeviceMax = NewButton(p, IDN(ID_BUTTON12), _("DeviceMax >"));
+    TextCtrlAxisDeviceMax = NewText(p, IDN(ID_TEXTCTRL44), FieldSize(50, 21));
+    StaticText65 = NewLabel(p, IDN(ID_STATICTEXT65), _("SimMax:"), wxALIGN_RIGHT);
+    TextCtrlAxisSimMax = NewText(p, IDN(ID_TEXTCTRL54), FieldSize(50, 21));
+    ButtonAxisDevCenter = NewButton(p, IDN(ID_BUTTON13), _("DevCenter >"));
     ButtonAxisDevCenter->Disable();
-    calibration->Add(ButtonAxisDevCenter, 1, wxALL | wxALIGN_CENTER, 0);
-    TextCtrlAxisDevCenter = new wxTextCtrl(p, ID_TEXTCTRL52, wxEmptyString, wxDefaultPosition,
-                                           FieldSize(50, 21), 0, wxDefaultValidator, _T("ID_TEXTCTRL52"));
+    TextCtrlAxisDevCenter = NewText(p, IDN(ID_TEXTCTRL52), FieldSize(50, 21));
     TextCtrlAxisDevCenter->Disable();
-    calibration->Add(TextCtrlAxisDevCenter, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    StaticText66 = new wxStaticText(p, ID_STATICTEXT66, _("SimMin:"), wxDefaultPosition, wxDefaultSize,
-                                    wxALIGN_RIGHT, _T("ID_STATICTEXT66"));
-    calibration->Add(StaticText66, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
-    TextCtrlAxisSimMin = new wxTextCtrl(p, ID_TEXTCTRL55, wxEmptyString, wxDefaultPosition, FieldSize(50, 21),
-                                        0, wxDefaultValidator, _T("ID_TEXTCTRL55"));
-    calibration->Add(TextCtrlAxisSimMin, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
-
-    ButtonAxisDeviceMin = new wxButton(p, ID_BUTTON14, _("DeviceMin >"), wxDefaultPosition, wxDefaultSize, 0,
-                                       wxDefaultValidator, _T("ID_BUTTON14"));
-    calibration->Add(ButtonAxisDeviceMin, 1, wxALL | wxALIGN_CENTER, 0);
-    TextCtrlAxisDeviceMin = new wxTextCtrl(p, ID_TEXTCTRL53, wxEmptyString, wxDefaultPosition,
-                                           FieldSize(50, 21), 0, wxDefaultValidator, _T("ID_TEXTCTRL53"));
-    calibration->Add(TextCtrlAxisDeviceMin, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    StaticText67 = new wxStaticText(p, ID_STATICTEXT67, _("Has center:"), wxDefaultPosition, wxDefaultSize,
-                                    wxALIGN_RIGHT, _T("ID_STATICTEXT67"));
-    calibration->Add(StaticText67, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 1);
-    CheckBoxAxisHasCenter = new wxCheckBox(p, ID_CHECKBOX3, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                           0, wxDefaultValidator, _T("ID_CHECKBOX3"));
-    CheckBoxAxisHasCenter->SetValue(false);
-    calibration->Add(CheckBoxAxisHasCenter, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    calibrationRow->Add(calibration, 1, wxALL, 0);
+    StaticText66 = NewLabel(p, IDN(ID_STATICTEXT66), _("SimMin:"), wxALIGN_RIGHT);
+    TextCtrlAxisSimMin = NewText(p, IDN(ID_TEXTCTRL55), FieldSize(50, 21));
+    ButtonAxisDeviceMin = NewButton(p, IDN(ID_BUTTON14), _("DeviceMin >"));
+    TextCtrlAxisDeviceMin = NewText(p, IDN(ID_TEXTCTRL53), FieldSize(50, 21));
+    StaticText67 = NewLabel(p, IDN(ID_STATICTEXT67), _("Has center:"), wxALIGN_RIGHT);
+    CheckBoxAxisHasCenter = NewCheckBox(p, IDN(ID_CHECKBOX3));
+    wxWindow *const calibration[12] = {ButtonAxisDeviceMax,   TextCtrlAxisDeviceMax, StaticText65,
+                                       TextCtrlAxisSimMax,    ButtonAxisDevCenter,   TextCtrlAxisDevCenter,
+                                       StaticText66,          TextCtrlAxisSimMin,    ButtonAxisDeviceMin,
+                                       TextCtrlAxisDeviceMin, StaticText67,          CheckBoxAxisHasCenter};
+    calibrationRow->Add(CalibrationGrid(calibration), 1, wxALL, 0);
     page->Add(calibrationRow, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ButtonAxisAddSection = new wxButton(p, ID_BUTTON10, _("Add axis section"), wxDefaultPosition,
-                                        FieldSize(148, 32), 0, wxDefaultValidator, _T("ID_BUTTON10"));
+    ButtonAxisAddSection = NewButton(p, IDN(ID_BUTTON10), _("Add axis section"), FieldSize(148, 32));
     ButtonAxisAddSection->Disable();
     page->Add(ButtonAxisAddSection, 1, wxALL | wxALIGN_CENTER, 5);
 

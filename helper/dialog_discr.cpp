@@ -1,5 +1,6 @@
 // The "DiscrCtrls" page: discrete controls (switches, buttons, encoders) and the mask calculator.
 #include "dialog.h"
+#include "dialog_controls.h"
 #include "numbers.h"
 
 #include <wx/button.h>
@@ -18,36 +19,22 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     wxFlexGridSizer *page = new wxFlexGridSizer(0, 1, 0, 0);
     page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
-    wxFlexGridSizer *event = new wxFlexGridSizer(0, 6, 0, 0);
-    StaticText15 = new wxStaticText(Panel1, ID_STATICTEXT15, _("Last control event:"), wxDefaultPosition,
-                                    wxDefaultSize, 0, _T("ID_STATICTEXT15"));
-    event->Add(StaticText15, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlDiscrLastEvent = new wxTextCtrl(Panel1, ID_TEXTCTRL25, wxEmptyString, wxDefaultPosition,
-                                            FieldSize(126, 21), 0, wxDefaultValidator, _T("ID_TEXTCTRL25"));
-    event->Add(TextCtrlDiscrLastEvent, 1, wxALL | wxALIGN_CENTER, 5);
-    event->Add(8, 34, 1, wxALL | wxALIGN_CENTER, 0);
-    StaticText68 = new wxStaticText(Panel1, ID_STATICTEXT68, _("EvID(decimal)"), wxDefaultPosition,
-                                    wxDefaultSize, 0, _T("ID_STATICTEXT68"));
-    event->Add(StaticText68, 1, wxALL | wxALIGN_CENTER, 0);
-    TextCtrlDiscrEvId = new wxTextCtrl(Panel1, ID_TEXTCTRL10, wxEmptyString, wxDefaultPosition,
-                                       FieldSize(50, 21), 0, wxDefaultValidator, _T("ID_TEXTCTRL10"));
-    event->Add(TextCtrlDiscrEvId, 1, wxALL | wxALIGN_CENTER, 5);
-    event->Add(6, 34, 1, wxALL | wxEXPAND, 0);
-    page->Add(event, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    StaticText15 = NewLabel(Panel1, IDN(ID_STATICTEXT15), _("Last control event:"));
+    TextCtrlDiscrLastEvent = NewText(Panel1, IDN(ID_TEXTCTRL25), FieldSize(126, 21));
+    StaticText68 = NewLabel(Panel1, IDN(ID_STATICTEXT68), _("EvID(decimal)"));
+    TextCtrlDiscrEvId = NewText(Panel1, IDN(ID_TEXTCTRL10), FieldSize(50, 21));
+    page->Add(EventRow(StaticText15, TextCtrlDiscrLastEvent, StaticText68, TextCtrlDiscrEvId), 1,
+              wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    StaticLine2 = new wxStaticLine(Panel1, ID_STATICLINE2, wxDefaultPosition, wxSize(10, -1), wxLI_HORIZONTAL,
-                                   _T("ID_STATICLINE2"));
+    StaticLine2 = NewLine(Panel1, IDN(ID_STATICLINE2));
     page->Add(StaticLine2, 1, wxALL | wxEXPAND, 0);
 
     wxFlexGridSizer *typeRow = new wxFlexGridSizer(0, 2, 0, 0);
     wxString typeItems[] = {wxEmptyString, _("SPDT Switch / Button"), _("Cyclic SPST Button"),
                             _("SPST Button, Switch / Encoder dir pulse/ Rotary switch pole"), _("Encoder")};
-    ChoiceDiscrType = new wxChoice(Panel1, ID_CHOICE2, wxDefaultPosition, FieldSize(326, 21), 5, typeItems, 0,
-                                   wxDefaultValidator, _T("ID_CHOICE2"));
-    ChoiceDiscrType->SetSelection(1);
+    ChoiceDiscrType = NewChoice(Panel1, IDN(ID_CHOICE2), FieldSize(326, 21), 5, typeItems, 1);
     typeRow->Add(ChoiceDiscrType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    StaticText5 = new wxStaticText(Panel1, ID_STATICTEXT5, _("Control type"), wxDefaultPosition,
-                                   wxDefaultSize, 0, _T("ID_STATICTEXT5"));
+    StaticText5 = NewLabel(Panel1, IDN(ID_STATICTEXT5), _("Control type"));
     typeRow->Add(StaticText5, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     page->Add(typeRow, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
@@ -55,59 +42,38 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     wxFlexGridSizer *offsetRow = new wxFlexGridSizer(0, 3, 0, 0);
     wxFlexGridSizer *offsetColumn = new wxFlexGridSizer(0, 1, 0, 0);
     wxFlexGridSizer *offsetLine = new wxFlexGridSizer(0, 3, 0, 0);
-    TextCtrlDiscrOffset = new wxTextCtrl(Panel1, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition,
-                                         wxDefaultSize, 0, wxDefaultValidator, _T("ID_TEXTCTRL1"));
+    TextCtrlDiscrOffset = NewText(Panel1, IDN(ID_TEXTCTRL1), wxDefaultSize);
     offsetLine->Add(TextCtrlDiscrOffset, 1, wxLEFT | wxALIGN_CENTER, 5);
-    StaticText27 = new wxStaticText(Panel1, ID_STATICTEXT27, _("    Offset"), wxDefaultPosition,
-                                    wxDefaultSize, 0, _T("ID_STATICTEXT27"));
+    StaticText27 = NewLabel(Panel1, IDN(ID_STATICTEXT27), _("    Offset"));
     offsetLine->Add(StaticText27, 1, wxALL | wxALIGN_CENTER, 0);
-    ButtonDiscrCtrls = new wxButton(Panel1, ID_BUTTON31, _("<Ctrls"), wxDefaultPosition, FieldSize(64, 23), 0,
-                                    wxDefaultValidator, _T("ID_BUTTON31"));
+    ButtonDiscrCtrls = NewButton(Panel1, IDN(ID_BUTTON31), _("<Ctrls"), FieldSize(64, 23));
     offsetLine->Add(ButtonDiscrCtrls, 1, wxALL | wxALIGN_CENTER, 5);
     offsetColumn->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    wxFlexGridSizer *typeLine = new wxFlexGridSizer(0, 2, 0, 0);
-    ChoiceDiscrDataType = new wxChoice(Panel1, ID_CHOICE1, wxDefaultPosition, FieldSize(125, 21), 4,
-                                       DataTypeItems(), 0, wxDefaultValidator, _T("ID_CHOICE1"));
-    ChoiceDiscrDataType->SetSelection(0);
-    typeLine->Add(ChoiceDiscrDataType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
-    StaticText3 = new wxStaticText(Panel1, ID_STATICTEXT3, _("Data[Offset] type"), wxDefaultPosition,
-                                   wxDefaultSize, 0, _T("ID_STATICTEXT3"));
-    typeLine->Add(StaticText3, 1, wxALL | wxALIGN_CENTER, 3);
-    offsetColumn->Add(typeLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    ChoiceDiscrDataType = NewChoice(Panel1, IDN(ID_CHOICE1), FieldSize(125, 21), 4, DataTypeItems(), 0);
+    StaticText3 = NewLabel(Panel1, IDN(ID_STATICTEXT3), _("Data[Offset] type"));
+    offsetColumn->Add(FieldLine(ChoiceDiscrDataType, 4, StaticText3, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
+                      0);
 
-    wxFlexGridSizer *sizeLine = new wxFlexGridSizer(0, 2, 0, 0);
-    ChoiceDiscrDataSize = new wxChoice(Panel1, ID_CHOICE8, wxDefaultPosition, FieldSize(70, 21), 4,
-                                       DataSizeItems(), 0, wxDefaultValidator, _T("ID_CHOICE8"));
-    ChoiceDiscrDataSize->SetSelection(1);
-    sizeLine->Add(ChoiceDiscrDataSize, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
-    StaticText4 = new wxStaticText(Panel1, ID_STATICTEXT4, _("Data[Offset] size"), wxDefaultPosition,
-                                   wxDefaultSize, 0, _T("ID_STATICTEXT4"));
-    sizeLine->Add(StaticText4, 1, wxALL | wxALIGN_CENTER, 3);
-    offsetColumn->Add(sizeLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    ChoiceDiscrDataSize = NewChoice(Panel1, IDN(ID_CHOICE8), FieldSize(70, 21), 4, DataSizeItems(), 1);
+    StaticText4 = NewLabel(Panel1, IDN(ID_STATICTEXT4), _("Data[Offset] size"));
+    offsetColumn->Add(FieldLine(ChoiceDiscrDataSize, 4, StaticText4, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
+                      0);
 
-    wxFlexGridSizer *encodingLine = new wxFlexGridSizer(0, 2, 0, 0);
-    ChoiceDiscrEncoding = new wxChoice(Panel1, ID_CHOICE11, wxDefaultPosition, FieldSize(70, 21), 2,
-                                       EncodingItems(), 0, wxDefaultValidator, _T("ID_CHOICE11"));
-    ChoiceDiscrEncoding->SetSelection(0);
-    encodingLine->Add(ChoiceDiscrEncoding, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
-    StaticText110 = new wxStaticText(Panel1, ID_STATICTEXT110, _("Encoding"), wxDefaultPosition,
-                                     wxDefaultSize, 0, _T("ID_STATICTEXT110"));
-    encodingLine->Add(StaticText110, 1, wxALL | wxALIGN_CENTER, 3);
-    offsetColumn->Add(encodingLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    ChoiceDiscrEncoding = NewChoice(Panel1, IDN(ID_CHOICE11), FieldSize(70, 21), 2, EncodingItems(), 0);
+    StaticText110 = NewLabel(Panel1, IDN(ID_STATICTEXT110), _("Encoding"));
+    offsetColumn->Add(FieldLine(ChoiceDiscrEncoding, 4, StaticText110, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
+                      0);
     offsetRow->Add(offsetColumn, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    StaticLine18 = new wxStaticLine(Panel1, ID_STATICLINE18, wxDefaultPosition, wxSize(2, 44), wxLI_VERTICAL,
-                                    _T("ID_STATICLINE18"));
+    StaticLine18 = NewLine(Panel1, IDN(ID_STATICLINE18), wxLI_VERTICAL, wxSize(2, 44));
     offsetRow->Add(StaticLine18, 1, wxALL | wxALIGN_CENTER, 10);
-    StaticText113 = new wxStaticText(Panel1, ID_STATICTEXT113,
-                                     _("SPST - Single Pole Single Throw\nSPDT - Single Pole Double Throw"),
-                                     wxDefaultPosition, wxDefaultSize, 0, _T("ID_STATICTEXT113"));
+    StaticText113 = NewLabel(Panel1, IDN(ID_STATICTEXT113),
+                             _("SPST - Single Pole Single Throw\nSPDT - Single Pole Double Throw"));
     offsetRow->Add(StaticText113, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     page->Add(offsetRow, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    StaticLine13 = new wxStaticLine(Panel1, ID_STATICLINE13, wxDefaultPosition, wxSize(10, -1),
-                                    wxLI_HORIZONTAL, _T("ID_STATICLINE13"));
+    StaticLine13 = NewLine(Panel1, IDN(ID_STATICLINE13));
     page->Add(StaticLine13, 1, wxALL | wxEXPAND, 0);
 
     // Two columns of label and value, labels right-aligned.
@@ -138,19 +104,16 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
          TextCtrlDiscrIncrement, ID_TEXTCTRL5, "ID_TEXTCTRL5"},
     };
     for (ValueField &f : fields) {
-        f.label = new wxStaticText(Panel1, f.labelId, f.text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT,
-                                   f.labelName);
+        f.label = NewLabel(Panel1, f.labelId, f.labelName, f.text, wxALIGN_RIGHT);
         f.column->Add(f.label, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
-        f.field = new wxTextCtrl(Panel1, f.fieldId, wxEmptyString, wxDefaultPosition, FieldSize(80, 21), 0,
-                                 wxDefaultValidator, f.fieldName);
+        f.field = NewText(Panel1, f.fieldId, f.fieldName, FieldSize(80, 21));
         f.column->Add(f.field, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     }
     values->Add(valuesLeft, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     values->Add(valuesRight, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 30);
     page->Add(values, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    StaticLine19 = new wxStaticLine(Panel1, ID_STATICLINE19, wxDefaultPosition, wxSize(10, -1),
-                                    wxLI_HORIZONTAL, _T("ID_STATICLINE19"));
+    StaticLine19 = NewLine(Panel1, IDN(ID_STATICLINE19));
     page->Add(StaticLine19, 1, wxALL | wxEXPAND, 0);
 
     wxFlexGridSizer *cyclingRow = new wxFlexGridSizer(0, 3, 0, 0);
@@ -160,30 +123,24 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
                        cyclingItems, 1, 0, wxDefaultValidator, _T("ID_RADIOBOX1"));
     cyclingRow->Add(RadioBoxCycling, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     cyclingRow->Add(57, 20, 1, wxALL | wxALIGN_CENTER, 5);
-    ButtonDiscrAddSection = new wxButton(Panel1, ID_BUTTON5, _("Add control section"), wxDefaultPosition,
-                                         FieldSize(131, 43), 0, wxDefaultValidator, _T("ID_BUTTON5"));
+    ButtonDiscrAddSection = NewButton(Panel1, IDN(ID_BUTTON5), _("Add control section"), FieldSize(131, 43));
     cyclingRow->Add(ButtonDiscrAddSection, 1, wxALL | wxALIGN_CENTER, 5);
     page->Add(cyclingRow, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    StaticLine17 = new wxStaticLine(Panel1, ID_STATICLINE17, wxDefaultPosition, wxSize(10, -1),
-                                    wxLI_HORIZONTAL, _T("ID_STATICLINE17"));
+    StaticLine17 = NewLine(Panel1, IDN(ID_STATICLINE17));
     page->Add(StaticLine17, 1, wxALL | wxEXPAND, 0);
 
-    StaticText109 = new wxStaticText(Panel1, ID_STATICTEXT109, _("Mask calculator"), wxDefaultPosition,
-                                     wxDefaultSize, 0, _T("ID_STATICTEXT109"));
+    StaticText109 = NewLabel(Panel1, IDN(ID_STATICTEXT109), _("Mask calculator"));
     StaticText109->SetFont(HeadingFont());
     page->Add(StaticText109, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     wxFlexGridSizer *calculator = new wxFlexGridSizer(0, 3, 0, 0);
     wxFlexGridSizer *bitButtons = new wxFlexGridSizer(0, 1, 0, 0);
-    ButtonMaskClear = new wxButton(Panel1, ID_BUTTON26, _("All clear"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, _T("ID_BUTTON26"));
+    ButtonMaskClear = NewButton(Panel1, IDN(ID_BUTTON26), _("All clear"));
     bitButtons->Add(ButtonMaskClear, 1, wxALL | wxEXPAND, 2);
-    ButtonMaskSet = new wxButton(Panel1, ID_BUTTON27, _("All set"), wxDefaultPosition, wxDefaultSize, 0,
-                                 wxDefaultValidator, _T("ID_BUTTON27"));
+    ButtonMaskSet = NewButton(Panel1, IDN(ID_BUTTON27), _("All set"));
     bitButtons->Add(ButtonMaskSet, 1, wxALL | wxEXPAND, 2);
-    ButtonMaskInvert = new wxButton(Panel1, ID_BUTTON28, _("Invert"), wxDefaultPosition, wxDefaultSize, 0,
-                                    wxDefaultValidator, _T("ID_BUTTON28"));
+    ButtonMaskInvert = NewButton(Panel1, IDN(ID_BUTTON28), _("Invert"));
     bitButtons->Add(ButtonMaskInvert, 1, wxALL | wxEXPAND, 2);
     calculator->Add(bitButtons, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
@@ -208,24 +165,18 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
         wxFlexGridSizer *cell = new wxFlexGridSizer(2, 1, 0, 0);
         const wxString labelName =
             bit == 31 ? wxString("ID_STATICTEXT19") : wxString::Format("ID_STATICTEXT%d", 108 - bit);
-        StaticTextMaskBit[bit] = new wxStaticText(Panel1, labelIds[bit], wxString::Format("%d", bit),
-                                                  wxDefaultPosition, wxDefaultSize, 0, labelName);
+        StaticTextMaskBit[bit] = NewLabel(Panel1, labelIds[bit], labelName, wxString::Format("%d", bit));
         cell->Add(StaticTextMaskBit[bit], 1, wxLEFT | wxRIGHT | wxALIGN_CENTER, 3);
-        CheckBoxMaskBit[bit] =
-            new wxCheckBox(Panel1, boxIds[bit], wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                           wxDefaultValidator, wxString::Format("ID_CHECKBOX%d", 36 - bit));
-        CheckBoxMaskBit[bit]->SetValue(false);
+        CheckBoxMaskBit[bit] = NewCheckBox(Panel1, boxIds[bit], wxString::Format("ID_CHECKBOX%d", 36 - bit));
         cell->Add(CheckBoxMaskBit[bit], 1, wxLEFT | wxRIGHT | wxALIGN_CENTER, 3);
         bits->Add(cell, 1, wxALL | wxALIGN_CENTER, 1);
     }
     calculator->Add(bits, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     wxFlexGridSizer *maskButtons = new wxFlexGridSizer(0, 1, 0, 0);
-    ButtonToMask = new wxButton(Panel1, ID_BUTTON29, _("> Mask"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, _T("ID_BUTTON29"));
+    ButtonToMask = NewButton(Panel1, IDN(ID_BUTTON29), _("> Mask"));
     maskButtons->Add(ButtonToMask, 1, wxALL | wxEXPAND, 2);
-    ButtonFromMask = new wxButton(Panel1, ID_BUTTON30, _("< Mask"), wxDefaultPosition, wxDefaultSize, 0,
-                                  wxDefaultValidator, _T("ID_BUTTON30"));
+    ButtonFromMask = NewButton(Panel1, IDN(ID_BUTTON30), _("< Mask"));
     maskButtons->Add(ButtonFromMask, 1, wxALL | wxEXPAND, 2);
     calculator->Add(maskButtons, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     page->Add(calculator, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);

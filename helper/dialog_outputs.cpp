@@ -1,5 +1,6 @@
 // The two output grid pages, "AlphNum Indic" and "Discrete Indic": mirrors of the display test frames.
 #include "dialog.h"
+#include "dialog_controls.h"
 
 #include <wx/button.h>
 #include <wx/grid.h>
@@ -42,8 +43,7 @@ wxPanel *BuildGridPage(wxNotebook *book, const GridPage &g, wxGrid *&grid, wxBut
 
     wxFlexGridSizer *side = new wxFlexGridSizer(5, 1, 0, 0);
     side->Add(g.spacer.x, g.spacer.y, 1, wxALL | wxALIGN_CENTER, 5);
-    button = new wxButton(panel, g.buttonId, _("Clear outputs"), wxDefaultPosition, wxDefaultSize, 0,
-                          wxDefaultValidator, g.buttonName);
+    button = NewButton(panel, g.buttonId, g.buttonName, _("Clear outputs"));
     button->SetFocus();
     side->Add(button, 1, wxALL | wxALIGN_CENTER, 5);
     page->Add(side, 1, wxALL | g.buttonColumnFlag, 5);

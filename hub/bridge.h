@@ -3,23 +3,22 @@
 //
 // Principles of operation: an event is matched against the input items of the table by device and
 // event number; each matching item reads its offset where its mode needs the current value, computes
-// the new value from its mode, type, size, mask and encoding, and writes it, one exchange per read
-// and per write. Once per main-loop pass every polled item's offset is read into the item's `raw`
-// bytes in a single exchange, and each is turned into one number in `out_values`.
+// the new value from its mode, type, size, mask and encoding (bridge_rules.h), and writes it, one
+// exchange per read and per write. Once per main-loop pass every polled item's offset is read into the
+// item's `raw` bytes in a single exchange, and each is turned into one number in `out_values`. Every
+// exchange goes through the simulator link (sim_link.h), which drops the link flag when one fails.
 //
 // Everything here runs on the main thread. The device threads read `out_values` and the items while
 // they build frames, under `config_lock`; outputs_poll takes that lock only while it computes the
 // outputs, never across an exchange with the simulator.
 #pragma once
 
+#include "bridge_rules.h"
 #include "config.h"
 #include "event_queue.h"
 #include "out_values.h"
 
 #include <cstdint>
-
-// Flags of one application of an event.
-enum { EVENT_STEP = -1, EVENT_RELEASE = 0, EVENT_PRESS = 1 };
 
 // out_values (out_values.h) holds one number per item index: the 7-segment value of a NUMERIC_POLLING
 // item, the LED state (bit 0) of a DISCRETE_POLLING item. Written by outputs_poll under config_lock;

@@ -3,14 +3,11 @@
 #include "console.h"
 #include "ini.h"
 #include "log.h"
+#include "number_conv.h"
 #include "serial.h"
-#include "sim_link.h"
 
-#include <cfloat>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 const keyword section_kinds[] = {{"KEY", SECTION_KEY}, {"IND", SECTION_IND}, {"AXIS", SECTION_AXIS}, {"", 0}};
@@ -135,42 +132,6 @@ void stage_current() {
         copy_text(new_settings[i], settings_table[i].destination, settings_table[i].capacity);
 }
 
-
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// A decimal number by the atoi rules (white space, a sign, digits up to the first other character),
-// kept to its low 32 bits: the configuration helper writes masks with bit 31 set as unsigned decimals
-// up to 4294967295. false when there is no digit (the value is then 0).
-bool read_decimal(const char *text, int32_t *value) {
-    while (is_space(*text))
-        text++;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+') text++;
-    uint32_t v = 0;
-    bool digits = false;
-    for (; *text >= '0' && *text <= '9'; text++, digits = true)
-        v = v * 10u + (uint32_t)(*text - '0');
-    if (negative) v = 0u - v;
-    *value = (int32_t)v;
-    return digits;
-}
-
-int32_t decimal(const char *text) {
-    int32_t value;
-    read_decimal(text, &value);
-    return value;
-}
-
-// atof, stored as a 32-bit float; numbers beyond its range become infinities, as the FPU would make them.
-float floating(const char *text) {
-    double d = atof(text);
-    if (d > FLT_MAX) return HUGE_VALF;
-    if (d < -FLT_MAX) return -HUGE_VALF;
-    return (float)d;
-}
-
 void config_error(const char *format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
@@ -201,7 +162,7 @@ void open_item(int line, int kind, const char *section, char *value) {
         // Board event ids have at most 12 bits, so a section without a number ("[KEY]") gets the event
         // number 0xFFFF and its items are never matched.
         int32_t number;
-        if (!read_decimal(section + 3, &number)) number = 0xFFFF;
+        if (!dec_read(section + 3, &number)) number = 0xFFFF;
         id = (int32_t)(((uint32_t)cur_device << 16) | ((uint32_t)number & 0xFFFFu));
     } else {
         id = ++last_output_no;
@@ -223,9 +184,9 @@ void open_item(int line, int kind, const char *section, char *value) {
 // MIN, MAX, INCREMENT, "0" and "1" are stored by the type in force when they are read.
 void set_by_type(const config_item *item, const char *value, int32_t *as_int, float *as_float) {
     if (item->type == TYPE_INT || item->type == TYPE_UINT)
-        *as_int = decimal(value);
+        *as_int = dec_value(value);
     else if (item->type == TYPE_FLOAT)
-        *as_float = floating(value);
+        *as_float = float_value(value);
 }
 
 void set_item_key(int line, int key, config_item *item, char *value) {
@@ -233,7 +194,7 @@ void set_item_key(int line, int key, config_item *item, char *value) {
     case KEY_OFFSET: hex_read(value, &item->offset); break;
     case KEY_SIZE: {
         // `raw` holds 8 bytes and a poll reads `size` of them into it.
-        int32_t size = decimal(value);
+        int32_t size = dec_value(value);
         if (size < 0 || size > CONFIG_RAW_SIZE)
             config_error("Line %d: Error! Wrong size: %s", line, value);
         else
@@ -249,28 +210,28 @@ void set_item_key(int line, int key, config_item *item, char *value) {
         break;
     }
     case KEY_DEV:
-    case KEY_AXIS: item->dev = decimal(value); break;
-    case KEY_MASK: item->mask = (uint32_t)decimal(value); break;
-    case KEY_POS: item->pos = decimal(value); break;
-    case KEY_PORT: item->port = decimal(value); break;
-    case KEY_LEN: item->len = decimal(value); break;
-    case KEY_FACTOR: item->factor = floating(value); break;
-    case KEY_ZERO_OFFSET: item->zoffset = floating(value); break;
-    case KEY_OPT: item->opt = decimal(value); break;
-    case KEY_CONTROL: item->control = decimal(value); break;
+    case KEY_AXIS: item->dev = dec_value(value); break;
+    case KEY_MASK: item->mask = (uint32_t)dec_value(value); break;
+    case KEY_POS: item->pos = dec_value(value); break;
+    case KEY_PORT: item->port = dec_value(value); break;
+    case KEY_LEN: item->len = dec_value(value); break;
+    case KEY_FACTOR: item->factor = float_value(value); break;
+    case KEY_ZERO_OFFSET: item->zoffset = float_value(value); break;
+    case KEY_OPT: item->opt = dec_value(value); break;
+    case KEY_CONTROL: item->control = dec_value(value); break;
     case KEY_ENCODING: {
         int encoding = keyword_lookup(encoding_names, value);
         if (encoding >= 0)
             item->encoding = encoding;
         else
             config_error("Line %d: Error! Unknown encoding: %s", line, value);
-        item->opt = decimal(value);
+        item->opt = dec_value(value);
         break;
     }
     case KEY_MIN: set_by_type(item, value, &item->mini, &item->minf); break;
     case KEY_MAX: set_by_type(item, value, &item->maxi, &item->maxf); break;
     case KEY_INCREMENT: set_by_type(item, value, &item->inci, &item->incf); break;
-    case KEY_DIGITS_NUMBER: item->maxi = decimal(value); break;
+    case KEY_DIGITS_NUMBER: item->maxi = dec_value(value); break;
     case KEY_VALUE_0: set_by_type(item, value, &item->enci[0], &item->encf[0]); break;
     case KEY_VALUE_1: set_by_type(item, value, &item->enci[1], &item->encf[1]); break;
     }
@@ -332,17 +293,17 @@ int config_handler(int line, void *, char *section, char *name, char *value) {
 
     if (strcmp(section, "DEVICE") == 0) {
         if (strcmp(name, "PORT") == 0) {
-            cur_device = decimal(value);
+            cur_device = dec_value(value);
             port_mark_mentioned(cur_device);
             return 1;
         }
         // Under a DEVICE PORT outside 0..7 there is no record to write to.
         if (strcmp(name, "NUMERIC_OUTS_MAX") == 0) {
-            if (device_in_range()) new_workers[cur_device].numeric_outs_max = decimal(value);
+            if (device_in_range()) new_workers[cur_device].numeric_outs_max = dec_value(value);
             return 1;
         }
         if (strcmp(name, "DISCRETE_OUTS_MAX") == 0) {
-            if (device_in_range()) new_workers[cur_device].discrete_outs_max = decimal(value);
+            if (device_in_range()) new_workers[cur_device].discrete_outs_max = dec_value(value);
             return 1;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "log.h"
 #include "out_values.h"
+#include "number_conv.h"
 #include "sim_link.h"
 #include "sys.h"
 

@@ -3,8 +3,9 @@
 #include "console.h"
 #include "device.h"
 #include "log.h"
-#include "sim_link.h"
+#include "number_conv.h"
 #include "sys.h"
+#include "version.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,8 @@ int port_list_from_file_or_system(char lines[][PORT_LIST_LINE_SIZE], int max_lin
     FILE *file = fopen(file_name, "rb");
     if (!file) return 0;
     int n = 0;
-    while (n < max_lines && fgets(lines[n], PORT_LIST_LINE_SIZE, file)) n++;
+    while (n < max_lines && fgets(lines[n], PORT_LIST_LINE_SIZE, file))
+        n++;
     fclose(file);
     return n;
 }
@@ -58,7 +60,8 @@ void detect_one(port_entry *entry, const char **available, const char **detected
 
     char bytes[read_block + 1];
     int reads = 0;
-    while (reads < drain_reads_max && serial_read(&scratch, bytes, read_block) > 0) reads++;
+    while (reads < drain_reads_max && serial_read(&scratch, bytes, read_block) > 0)
+        reads++;
     if (reads == drain_reads_max) return; // the board keeps talking: no id, port stays open
     if (serial_write(&scratch, detect_request, (int)sizeof detect_request - 1) == 0) return;
 
@@ -93,7 +96,8 @@ void bind_device(serial_worker *w, int n) {
     if (port_mentioned[n]) {
         sys_thread_start(serial_thread, w, &w->serial_thread_handle);
     } else {
-        log_line("Thread has not been started. Port: %d (serial: %s) is not mentioned in the current morlen.ini file",
+        log_line("Thread has not been started. Port: %d (serial: %s) is not mentioned in the current "
+                 "morlen.ini file",
                  n, w->port_name);
     }
 }
@@ -122,7 +126,10 @@ void port_list_scan() {
         if (!cut) continue;
         *cut = 0;
         if (taken < PORT_TABLE_SIZE) {
-            snprintf(port_table[taken].name, sizeof port_table[taken].name, "%s", line);
+            // A line holds fewer characters than a name's room: whole, never cut.
+            size_t n = strnlen(line, sizeof port_table[taken].name - 1);
+            memcpy(port_table[taken].name, line, n);
+            port_table[taken].name[n] = 0;
             taken++;
         }
     }
@@ -130,7 +137,7 @@ void port_list_scan() {
 }
 
 void devices_detect_and_start(serial_worker *workers) {
-    log_line("USB CDC Tarvik for FSUIPC/QUENTA rev.0.7.7.1.experimental");
+    log_line("USB CDC Tarvik for FSUIPC/QUENTA rev." HUB_VERSION);
     port_list_scan();
     log_debug("%s   Serial port      |  Available  |  Device   | Device\n"
               "                    |             |  detected |  ID\n%s",
@@ -143,6 +150,7 @@ void devices_detect_and_start(serial_worker *workers) {
         log_debug("   %-16s |      %s    |    %s    |    %d\n", e.name, available, detected, e.device_id);
     }
     log_debug("%s", table_line);
-    for (int n = 0; n < SERIAL_WORKERS; n++) bind_device(&workers[n], n);
+    for (int n = 0; n < SERIAL_WORKERS; n++)
+        bind_device(&workers[n], n);
     port_close_unclaimed();
 }

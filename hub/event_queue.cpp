@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <new>
 
 namespace {
 hub_event event_ring[EVENT_RING_SLOTS];
@@ -14,36 +13,38 @@ int ring_head; // slot of the next put
 int ring_tail; // slot of the next get
 // Read before the lock is taken, so a put racing the enable may still be refused.
 std::atomic<int> queue_enabled{0};
-
-// The lock lives in static storage; "no lock" is a null pointer, as a closed handle was.
-alignas(std::mutex) unsigned char mutex_storage[sizeof(std::mutex)];
-std::atomic<std::mutex *> queue_mutex{nullptr};
-// Wakes a consumer sleeping in event_wait; waited on with queue_mutex.
-std::condition_variable_any event_arrived;
+// Whether the queue has its lock, as the hub once had a mutex handle that init created and close
+// closed. The lock itself lives as long as the program, so a producer that read "open" just before a
+// close still takes a lock that exists; it finds the queue closed and is refused.
+std::atomic<int> queue_open{0};
+std::mutex queue_mutex;
+// Wakes a consumer sleeping in event_wait.
+std::condition_variable event_arrived;
 } // namespace
 
 void event_queue_init() {
+    std::lock_guard<std::mutex> lock(queue_mutex);
     ring_head = 0;
     ring_tail = 0;
-    for (hub_event &slot : event_ring) slot = hub_event{};
-    if (!queue_mutex.load()) queue_mutex.store(new (mutex_storage) std::mutex);
+    for (hub_event &slot : event_ring)
+        slot = hub_event{};
+    queue_open = 1;
 }
 
 void event_queue_enable() {
-    std::mutex *m = queue_mutex.load();
-    if (!m) {
+    std::lock_guard<std::mutex> lock(queue_mutex);
+    if (!queue_open) {
         queue_enabled = 0;
         return;
     }
-    std::lock_guard<std::mutex> lock(*m);
     ring_tail = ring_head;
     queue_enabled = 1;
 }
 
 int event_put(hub_event event) {
-    std::mutex *m = queue_mutex.load();
-    if (!queue_enabled || !m) return 0;
-    std::lock_guard<std::mutex> lock(*m);
+    if (!queue_enabled || !queue_open) return 0;
+    std::lock_guard<std::mutex> lock(queue_mutex);
+    if (!queue_open) return 0;
     int next = (ring_head + 1) % EVENT_RING_SLOTS;
     if (next == ring_tail) return 0;
     event_ring[ring_head] = event;
@@ -53,49 +54,41 @@ int event_put(hub_event event) {
 }
 
 int event_get(hub_event *event) {
-    std::mutex *m = queue_mutex.load();
-    if (!queue_enabled || !m) return 0;
-    std::lock_guard<std::mutex> lock(*m);
-    if (ring_head == ring_tail) return 0;
+    if (!queue_enabled || !queue_open) return 0;
+    std::lock_guard<std::mutex> lock(queue_mutex);
+    if (!queue_open || ring_head == ring_tail) return 0;
     *event = event_ring[ring_tail];
     ring_tail = (ring_tail + 1) % EVENT_RING_SLOTS;
     return 1;
 }
 
 int event_wait(unsigned ms) {
-    std::mutex *m = queue_mutex.load();
-    if (!queue_enabled || !m) return 0;
-    std::unique_lock<std::mutex> lock(*m);
-    return event_arrived.wait_for(lock, std::chrono::milliseconds(ms), [] { return ring_head != ring_tail; }) ? 1 : 0;
+    if (!queue_enabled || !queue_open) return 0;
+    std::unique_lock<std::mutex> lock(queue_mutex);
+    return event_arrived.wait_for(lock, std::chrono::milliseconds(ms),
+                                  [] { return queue_open && ring_head != ring_tail; })
+               ? 1
+               : 0;
 }
 
 void event_flush() {
-    std::mutex *m = queue_mutex.load();
-    if (!m) return;
-    std::lock_guard<std::mutex> lock(*m);
-    ring_tail = ring_head;
+    std::lock_guard<std::mutex> lock(queue_mutex);
+    if (queue_open) ring_tail = ring_head;
 }
 
 void event_queue_disable() {
-    std::mutex *m = queue_mutex.load();
-    if (!m) {
-        queue_enabled = 0;
-        return;
-    }
-    std::lock_guard<std::mutex> lock(*m);
+    std::lock_guard<std::mutex> lock(queue_mutex);
     queue_enabled = 0;
-    ring_tail = ring_head;
+    if (queue_open) ring_tail = ring_head;
 }
 
 void event_queue_close() {
-    std::mutex *m = queue_mutex.load();
-    if (!m) return;
     {
-        std::lock_guard<std::mutex> lock(*m);
+        std::lock_guard<std::mutex> lock(queue_mutex);
+        if (!queue_open) return;
         queue_enabled = 0;
         ring_tail = ring_head;
+        queue_open = 0;
     }
-    queue_mutex.store(nullptr);
-    m->~mutex();
     log_line("Mutex semaphore handle closed");
 }

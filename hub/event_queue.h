@@ -15,7 +15,7 @@ static_assert(sizeof(hub_event) == 8, "hub_event is copied as 8 bytes");
 
 #define EVENT_RING_SLOTS 100
 
-// Clears the ring and creates the lock; the queue stays disabled.
+// Clears the ring and opens the queue (gives it its lock); the queue stays disabled.
 void event_queue_init();
 // Drops waiting events and lets events in.
 void event_queue_enable();
@@ -28,5 +28,6 @@ int event_get(hub_event *event);
 int event_wait(unsigned ms);
 void event_flush();
 void event_queue_disable();
-// Disables the queue, drops the lock and logs that it did.
+// Disables the queue, drops what waits and logs that it did; every later put and get is refused, also
+// one already under way in another thread, until event_queue_init opens the queue again.
 void event_queue_close();

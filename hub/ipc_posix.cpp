@@ -54,12 +54,6 @@ const char *atom_name(unsigned atom) {
     return slot.references > 0 ? slot.name : nullptr;
 }
 
-uint64_t now_ms() {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (uint64_t)t.tv_sec * 1000u + (uint64_t)t.tv_nsec / 1000000u;
-}
-
 bool fill_address(const char *path, sockaddr_un *address) {
     memset(address, 0, sizeof *address);
     address->sun_family = AF_UNIX;
@@ -212,7 +206,7 @@ int ipc_send(sys_handle window, unsigned message, uint16_t atom, unsigned timeou
         *error = EINVAL;
         return 0;
     }
-    uint64_t deadline = now_ms() + timeout_ms;
+    uint64_t deadline = sys_now_ms() + timeout_ms;
     int fd = connect_to(window_paths[window], timeout_ms);
     if (fd == -1) {
         // A connection that cannot even be made is a failed send, not a slow peer.
@@ -229,7 +223,7 @@ int ipc_send(sys_handle window, unsigned message, uint16_t atom, unsigned timeou
     char answer[32];
     int got = 0;
     for (;;) {
-        uint64_t now = now_ms();
+        uint64_t now = sys_now_ms();
         if (now >= deadline) break;
         struct pollfd p = {fd, POLLIN, 0};
         int ready = poll(&p, 1, (int)(deadline - now));

@@ -1,5 +1,7 @@
 #include "port_list.h"
 
+#include "port_enum.h"
+
 #include <cstring>
 
 namespace {
@@ -110,4 +112,15 @@ int port_list_add(char lines[][PORT_LIST_LINE_SIZE], int count, int max_lines, c
     memmove(lines[at + 1], lines[at], (size_t)(kept - at) * PORT_LIST_LINE_SIZE);
     memcpy(lines[at], line, len + 1);
     return kept + 1;
+}
+
+void port_list_sink_add(void *sink, const char *name, const char *description, const char *device_id) {
+    auto *s = (port_list_sink *)sink;
+    s->count = port_list_add(s->lines, s->count, s->max_lines, name, description, device_id);
+}
+
+int port_list_collect(char lines[][PORT_LIST_LINE_SIZE], int max_lines) {
+    port_list_sink sink = {lines, 0, max_lines};
+    port_enum(port_list_sink_add, &sink);
+    return sink.count;
 }

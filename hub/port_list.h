@@ -1,6 +1,6 @@
 // The serial ports of this machine, as lines "name - description - device id". The hub once ran an
-// outside lister for these lines; they now come from the system's own device records (SetupAPI's
-// "Ports" class on Windows, /sys/class/tty here), in the same form, so the port scan reads them as
+// outside lister for these lines; they now come from the system's own device records (the platform's
+// port enumeration, platform/port_enum.h), in the same form, so the port scan reads them as
 // it read the lister's output: the text before the first " - " is the port name.
 //
 // A line is what reading the lister's output in lines of up to 259 characters gave: NUL-terminated,
@@ -32,6 +32,15 @@ int port_list_name_compare(const char *a, const char *b);
 int port_list_add(char lines[][PORT_LIST_LINE_SIZE], int count, int max_lines, const char *name,
                   const char *description, const char *device_id);
 
-// The POSIX backend reads the sysfs tree under sys_root ("/sys" for the real one); tests point it at
-// a fake tree. Not built on Windows.
+// Lines being collected from a port enumeration: the context of port_list_sink_add.
+struct port_list_sink {
+    char (*lines)[PORT_LIST_LINE_SIZE];
+    int count;
+    int max_lines;
+};
+// A port_enum_proc that adds the port's line to a port_list_sink.
+void port_list_sink_add(void *sink, const char *name, const char *description, const char *device_id);
+
+// The lines of the sysfs tree under sys_root ("/sys" for the real one); tests point it at a fake
+// tree. Not built on Windows.
 int port_list_collect_sysfs(const char *sys_root, char lines[][PORT_LIST_LINE_SIZE], int max_lines);

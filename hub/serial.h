@@ -1,9 +1,9 @@
 // The hub's serial layer: the eight per-device records, the port table that discovery fills, the
 // flags of device numbers the configuration mentions, and the port operations.
 //
-// Principles of operation: every port is opened with the same fixed line settings (115200 8N1, no
-// flow control) and time-outs, and each open ends with a 500 ms low pulse on DTR, which resets an
-// Arduino-type board. A read of n bytes returns when n bytes came, at the first gap of 50 ms after a
+// Principles of operation: every port is opened (platform/serial_port.h) with the same fixed line
+// settings (115200 8N1, no flow control) and time-outs, and each open ends with a 500 ms low pulse on
+// DTR, which resets an Arduino-type board. A read of n bytes returns when n bytes came, at the first gap of 50 ms after a
 // byte, or after 2n + 100 ms; a single write call gives up after 10n + 10 ms.
 //
 // Who touches what: `serial_workers` record n belongs to the device thread of device n once binding
@@ -15,6 +15,7 @@
 // thread only.
 #pragma once
 
+#include "serial_port.h"
 #include "sys.h"
 
 #include <atomic>

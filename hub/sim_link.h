@@ -1,15 +1,17 @@
 // The link between the hub and the simulator: opening the offset-interface client and logging what it
-// found, one-request reads and writes that drop the link flag when an exchange fails, the link flag
-// itself, and the number conversions of offset values (BCD and hexadecimal text).
+// found, one-request reads and writes that drop the link flag when an exchange fails, and the link flag
+// itself.
 //
 // Everything here runs on the main thread, except sim_link_state, which the device threads read to
 // decide whether to send their output frames.
 #pragma once
 
+#include "version.h"
+
 #include <atomic>
 #include <cstdint>
 
-#define SIM_LINK_FAILED_TITLE "TARVIK rev.0.7.7.1.experimental    Failed to open link to FSUIPC"
+#define SIM_LINK_FAILED_TITLE "TARVIK rev." HUB_VERSION "    Failed to open link to FSUIPC"
 
 // 1 while the simulator is reachable. Set by the main loop after a successful sim_link_open, cleared
 // by any failed exchange; the device threads read it.
@@ -28,6 +30,12 @@ int sim_write_now(uint32_t offset, uint32_t size, const void *source);
 // 1 when the exchange brought them, 0 when it failed (printed, flag cleared), -1 when the request
 // could not be queued (nothing printed, flag unchanged, destination untouched).
 int sim_read_fetch(uint32_t offset, uint32_t size, void *destination);
+// A read queued for the next sim_exchange: 1 when queued; 0 when it cannot be (client closed, no room),
+// with the reason printed as a line and the link flag cleared.
+int sim_read_queue(uint32_t offset, uint32_t size, void *destination);
+// Carries out every queued request in one exchange: 1 when done, 0 when it failed (printed, flag
+// cleared; the read destinations keep what they held).
+int sim_exchange();
 // What every failed exchange does: the result code's text as a line on the console, the link flag
 // cleared.
 void sim_exchange_failed(int result);
@@ -35,18 +43,3 @@ void sim_exchange_failed(int result);
 void sim_link_set();
 void sim_link_clear();
 int sim_link_state();
-
-// The value of the eight BCD digits of v; a digit above 9 counts with its value.
-uint32_t bcd_to_int(uint32_t v);
-// The decimal digits of v packed as BCD; only the lowest eight digits fit (v modulo 100,000,000).
-uint32_t int_to_bcd(uint32_t v);
-// The value of two hexadecimal digits (0-9, A-F, a-f; anything else counts 0). A NUL ends the text:
-// it and whatever would follow count 0 and are not read.
-int hex_pair(const char *text);
-// The value of eight hexadecimal digits, read as four pairs, the first most significant.
-uint32_t hex8(const char *text);
-// The number that "%X" reads at the start of the text (white space, a sign, an optional 0x), kept to
-// its low 32 bits; 1 and the value, or 0 (value untouched) when it reads no digit.
-int hex_read(const char *text, uint32_t *value);
-// hex_read's value, 0 when it reads none.
-uint32_t hex_value(const char *text);

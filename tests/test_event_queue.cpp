@@ -1,6 +1,7 @@
-// The event queue: its 99-event limit, the enabled flag, order across wrap-around, and many
-// producer threads against one consumer.
+// The event queue: its 99-event limit, the enabled flag, order across wrap-around, many producer
+// threads against one consumer, and a close under running producers.
 #include "event_queue.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 
 namespace {
 
-hub_event ev(int n) { return hub_event{(uint8_t)(n % 16), (uint8_t)(n % 8), (uint16_t)n, n * 3}; }
+hub_event ev(int n) {
+    return hub_event{(uint8_t)(n % 16), (uint8_t)(n % 8), (uint16_t)n, n * 3};
+}
 
 class EventQueue : public ::testing::Test {
   protected:
@@ -23,7 +26,8 @@ class EventQueue : public ::testing::Test {
 };
 
 TEST_F(EventQueue, HoldsNinetyNineEventsAndRefusesTheHundredth) {
-    for (int i = 0; i < 99; i++) ASSERT_EQ(1, event_put(ev(i))) << i;
+    for (int i = 0; i < 99; i++)
+        ASSERT_EQ(1, event_put(ev(i))) << i;
     EXPECT_EQ(0, event_put(ev(99)));
     hub_event out;
     ASSERT_EQ(1, event_get(&out));
@@ -45,7 +49,8 @@ TEST_F(EventQueue, KeepsOrderAcrossWrapAround) {
     // 40 events stay waiting while 250 more pass through, so head and tail wrap several times.
     int next_put = 0, next_get = 0;
     hub_event out;
-    for (; next_put < 40; next_put++) ASSERT_EQ(1, event_put(ev(next_put)));
+    for (; next_put < 40; next_put++)
+        ASSERT_EQ(1, event_put(ev(next_put)));
     for (int i = 0; i < 250; i++) {
         ASSERT_EQ(1, event_put(ev(next_put++)));
         ASSERT_EQ(1, event_get(&out));
@@ -55,7 +60,8 @@ TEST_F(EventQueue, KeepsOrderAcrossWrapAround) {
         ASSERT_EQ(want.port_id, out.port_id);
         ASSERT_EQ(want.value, out.value);
     }
-    while (event_get(&out)) ASSERT_EQ(ev(next_get++).event_id, out.event_id);
+    while (event_get(&out))
+        ASSERT_EQ(ev(next_get++).event_id, out.event_id);
     EXPECT_EQ(next_put, next_get);
 }
 
@@ -87,6 +93,36 @@ TEST(EventQueueLifecycle, ClosedQueueRefusesEverything) {
     event_queue_enable();
     EXPECT_EQ(1, event_put(ev(4)));
     event_queue_disable();
+}
+
+// Producers keep putting and getting while the queue is closed and opened again under them: no put
+// may find its lock gone or being made anew, and right after a close every put is refused.
+TEST(EventQueueLifecycle, CloseAndReopenWhileProducersPut) {
+    test_support::scratch_dir dir; // the closes' log lines
+    test_support::capture out(1);
+    event_queue_init();
+    event_queue_enable();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 4; p++)
+        producers.emplace_back([&, p] {
+            hub_event got;
+            for (int i = 0; !stop; i++) {
+                event_put(hub_event{8, (uint8_t)p, (uint16_t)i, i});
+                event_get(&got);
+            }
+        });
+    for (int round = 0; round < 300; round++) {
+        event_queue_close();
+        EXPECT_EQ(0, event_put(ev(round))) << round;
+        event_queue_init();
+        event_queue_enable();
+    }
+    stop = true;
+    for (auto &t : producers)
+        t.join();
+    event_queue_close();
+    EXPECT_NE(std::string::npos, out.text().find("Mutex semaphore handle closed"));
 }
 
 TEST_F(EventQueue, WaitReturnsWhenAnEventArrivesOrTheTimeRunsOut) {
@@ -127,11 +163,13 @@ TEST_F(EventQueue, ManyProducersOneConsumerLoseNothingThatWasAccepted) {
     for (int p = 0; p < producers; p++)
         threads.emplace_back([&, p] {
             for (int i = 0; i < per_producer; i++) {
-                while (!event_put(hub_event{8, (uint8_t)p, (uint16_t)i, i})) std::this_thread::yield();
+                while (!event_put(hub_event{8, (uint8_t)p, (uint16_t)i, i}))
+                    std::this_thread::yield();
                 accepted++;
             }
         });
-    for (auto &t : threads) t.join();
+    for (auto &t : threads)
+        t.join();
     done = true;
     consumer.join();
     EXPECT_EQ(producers * per_producer, accepted.load());

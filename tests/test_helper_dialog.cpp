@@ -137,6 +137,32 @@ TEST_F(HelperDialogTest, NotebookPagesInOrder) {
     }
 }
 
+// Labels as the user reads them, blanks included.
+TEST_F(HelperDialogTest, LabelsKeepTheirBlanks) {
+    const struct {
+        const char *name, *label;
+    } cases[] = {
+        {"ID_STATICTEXT27", "    Offset"},
+        {"ID_STATICTEXT71", "    Offset"},
+        {"ID_STATICTEXT16", "    Offset"},
+        {"ID_STATICTEXT75", "    factor"},
+        {"ID_STATICTEXT76", "    zero offset"},
+        {"ID_STATICTEXT35", " 0:"},
+        {"ID_STATICTEXT43", "9:"},
+        {"ID_STATICTEXT69",
+         "*   means 8-symbols unit e.g. MAX7219\n** 1. Symbol position for alphanumeric indication "
+         "unit.\n     2. Absolute position for discrete indicators"},
+        {"ID_BUTTON25", "Calculate\nfactor and zero offset"},
+        {"ID_BUTTON24", "Calculate \nfactor and zero_offset"},
+        {"ID_BUTTON6", "Add indication \nsection"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Find<wxWindow>(c.name)->GetLabel(), c.label) << c.name;
+    wxRadioBox *cycling = Find<wxRadioBox>("ID_RADIOBOX1");
+    EXPECT_EQ(cycling->GetString(0), "Loop  (e.g. HDG, CRS)");
+    EXPECT_EQ(cycling->GetString(1), "Limits (e.g. IAS, ALT) ");
+}
+
 TEST_F(HelperDialogTest, AxisZeroHighlightedAtStart) {
     for (int n = 0; n < 16; ++n) {
         wxTextCtrl *field = AxisValueTextCtrls[n];

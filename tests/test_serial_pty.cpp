@@ -1,11 +1,11 @@
 // The POSIX port layer over a pseudo-terminal pair: the test holds the far side, where a board would be.
 #include "serial.h"
 #include "sys.h"
+#include "open_descriptors.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -17,17 +17,9 @@
 #include <string>
 #include <thread>
 
-namespace {
+using test_support::open_descriptors;
 
-int open_descriptors() {
-    int n = 0;
-    if (DIR *d = opendir("/proc/self/fd")) {
-        while (readdir(d))
-            n++;
-        closedir(d);
-    }
-    return n;
-}
+namespace {
 
 bool descriptor_open(sys_handle h) {
     return fcntl((int)h, F_GETFD) != -1;
@@ -99,7 +91,8 @@ TEST_F(PtyPort, NamesAreFoundIgnoringCaseAsWindowsFindsThem) {
     std::string link = (dir.path() / "ttyBoard").string();
     ASSERT_EQ(0, symlink(path_.c_str(), link.c_str()));
     std::string upper = link;
-    for (char &c : upper) c = (char)toupper((unsigned char)c);
+    for (char &c : upper)
+        c = (char)toupper((unsigned char)c);
     ASSERT_EQ(1, serial_open(&worker_, upper.c_str(), SERIAL_BAUD)) << upper;
     ASSERT_EQ(5, serial_write(&worker_, "{DET}", 5));
     EXPECT_EQ("{DET}", board_reads(5));

@@ -106,6 +106,14 @@ void sim_standin::corrupt(int record, int field_byte, uint32_t value) {
     corrupt_value_ = value;
 }
 
+bool sim_standin::valid_mapping_name(const char *name) {
+    size_t prefix = strlen(FSUIPC_MAPPING_PREFIX);
+    if (strncmp(name, FSUIPC_MAPPING_PREFIX, prefix) != 0 || strlen(name) > 64) return false;
+    for (const char *c = name + prefix; *c; c++)
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'F') || *c == ':')) return false;
+    return true;
+}
+
 bool sim_standin::serve_block(uint8_t *block, uint32_t size, const char *mapping_name, intptr_t *reply) {
     std::lock_guard<std::mutex> lock(mutex_);
     messages_++;

@@ -69,6 +69,10 @@ class sim_standin {
     // 12 destination) of the record with index record (0 = first) with value. record -1 turns it off.
     void corrupt(int record, int field_byte, uint32_t value);
 
+    // Whether a block name from a client is one that the client makes: the prefix, then hexadecimal
+    // digits and colons, 64 characters at most. Any other name is never opened.
+    static bool valid_mapping_name(const char *name);
+
     // Carries out the records of one block of size bytes and gives the reply for the client; false
     // when the client is to get no reply at all.
     bool serve_block(uint8_t *block, uint32_t size, const char *mapping_name, intptr_t *reply);

@@ -49,14 +49,6 @@ bool wait_readable(int fd, int wake_fd, int timeout_ms) {
     }
 }
 
-bool valid_mapping_name(const char *name) {
-    size_t prefix = strlen(FSUIPC_MAPPING_PREFIX);
-    if (strncmp(name, FSUIPC_MAPPING_PREFIX, prefix) != 0 || strlen(name) > 64) return false;
-    for (const char *c = name + prefix; *c; c++)
-        if (!((*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'F') || *c == ':')) return false;
-    return true;
-}
-
 void answer(int fd, intptr_t reply) {
     char line[32];
     int n = snprintf(line, sizeof line, "%ld\n", (long)reply);
@@ -110,7 +102,7 @@ void serve_connection(sim_standin *standin, mapped_block *block, int fd, int wak
     line[got] = 0;
     char message[64], name[80];
     if (sscanf(line, "%63s %79s", message, name) != 2 || strcmp(message, FSUIPC_MESSAGE_NAME) != 0 ||
-        !valid_mapping_name(name)) {
+        !sim_standin::valid_mapping_name(name)) {
         answer(fd, 0); // a message the module does not know
         return;
     }

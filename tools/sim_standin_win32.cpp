@@ -25,17 +25,9 @@ struct sim_standin::server {
 
 namespace {
 
-bool valid_mapping_name(const char *name) {
-    size_t prefix = strlen(FSUIPC_MAPPING_PREFIX);
-    if (strncmp(name, FSUIPC_MAPPING_PREFIX, prefix) != 0) return false;
-    for (const char *c = name + prefix; *c; c++)
-        if (!((*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'F') || *c == ':')) return false;
-    return true;
-}
-
 LRESULT serve_message(sim_standin::server *s, WPARAM atom) {
     char name[80];
-    if (!GlobalGetAtomNameA((ATOM)atom, name, sizeof name) || !valid_mapping_name(name)) return 0;
+    if (!GlobalGetAtomNameA((ATOM)atom, name, sizeof name) || !sim_standin::valid_mapping_name(name)) return 0;
     HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
     if (!mapping) return 0;
     void *view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);

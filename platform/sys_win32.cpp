@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
-void sys_sleep_ms(unsigned ms) { Sleep(ms); }
+void sys_sleep_ms(unsigned ms) {
+    Sleep(ms);
+}
 
-uint64_t sys_now_ms() { return GetTickCount64(); }
+uint64_t sys_now_ms() {
+    return GetTickCount64();
+}
 
 namespace {
 struct thread_start_args {
@@ -37,6 +41,20 @@ sys_handle sys_thread_start(sys_thread_proc proc, void *arg, sys_handle *handle_
     return (sys_handle)h;
 }
 
+sys_handle sys_thread_start_joinable(sys_thread_proc proc, void *arg) {
+    return sys_thread_start(proc, arg);
+}
+
+int sys_thread_join(sys_handle thread) {
+    if (thread == SYS_NO_HANDLE) return -1;
+    DWORD result = (DWORD)-1;
+    if (WaitForSingleObject((HANDLE)thread, INFINITE) != WAIT_OBJECT_0 ||
+        !GetExitCodeThread((HANDLE)thread, &result))
+        result = (DWORD)-1;
+    CloseHandle((HANDLE)thread);
+    return (int)result;
+}
+
 int sys_own_path(char *path, int size) {
     DWORD n = GetModuleFileNameA(nullptr, path, (DWORD)size);
     if (n == 0 || (int)n >= size) return 0;
@@ -55,7 +73,8 @@ int sys_start_detached(const char *path) {
     ZeroMemory(&si, sizeof si);
     si.cb = sizeof si;
     ZeroMemory(&pi, sizeof pi);
-    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                        &pi))
         return 0;
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);

@@ -1,4 +1,4 @@
-#include "port_list.h"
+#include "port_enum.h"
 
 #include <dirent.h>
 #include <limits.h>
@@ -12,8 +12,8 @@
 
 namespace {
 
-// A USB string descriptor holds up to 126 characters; more than a line's worth is cut anyway.
-const size_t text_size = 256;
+// A USB string descriptor holds up to 126 characters.
+const size_t text_size = PORT_ENUM_TEXT_MAX + 1;
 
 // The first line of a sysfs attribute without its line end; false when there is none to read.
 bool read_attribute(const char *dir, const char *name, char *out, size_t size) {
@@ -67,8 +67,7 @@ void describe(const char *devices_root, const char *tty_dir, char *description, 
     strcpy(description, "Serial port");
     strcpy(id, "n/a");
     char link[PATH_MAX], dir[PATH_MAX];
-    snprintf(link, sizeof link, "%s/device", tty_dir);
-    if (!realpath(link, dir)) return;
+    if (snprintf(link, sizeof link, "%s/device", tty_dir) >= (int)sizeof link || !realpath(link, dir)) return;
 
     size_t root_len = strlen(devices_root);
     char interface_name[text_size] = "";
@@ -106,7 +105,7 @@ void describe(const char *devices_root, const char *tty_dir, char *description, 
 
 } // namespace
 
-int port_list_collect_sysfs(const char *sys_root, char lines[][PORT_LIST_LINE_SIZE], int max_lines) {
+int port_enum_sysfs(const char *sys_root, port_enum_proc proc, void *context) {
     char class_dir[PATH_MAX], devices_root[PATH_MAX], devices_link[PATH_MAX];
     if (snprintf(class_dir, sizeof class_dir, "%s/class/tty", sys_root) >= (int)sizeof class_dir) return 0;
     // Device links are followed to their real paths; the walk up from a device stays below this.
@@ -117,18 +116,19 @@ int port_list_collect_sysfs(const char *sys_root, char lines[][PORT_LIST_LINE_SI
     if (!d) return 0;
     int count = 0;
     while (struct dirent *e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
+        if (e->d_name[0] == '.' || strlen(e->d_name) > PORT_ENUM_TEXT_MAX) continue;
         char tty_dir[PATH_MAX];
         if (snprintf(tty_dir, sizeof tty_dir, "%s/%s", class_dir, e->d_name) >= (int)sizeof tty_dir) continue;
         if (!backed_by_hardware(tty_dir)) continue;
         char description[text_size], id[text_size];
         describe(devices_root, tty_dir, description, id);
-        count = port_list_add(lines, count, max_lines, e->d_name, description, id);
+        proc(context, e->d_name, description, id);
+        count++;
     }
     closedir(d);
     return count;
 }
 
-int port_list_collect(char lines[][PORT_LIST_LINE_SIZE], int max_lines) {
-    return port_list_collect_sysfs("/sys", lines, max_lines);
+int port_enum(port_enum_proc proc, void *context) {
+    return port_enum_sysfs("/sys", proc, context);
 }

@@ -1,4 +1,4 @@
-#include "port_list.h"
+#include "port_enum.h"
 
 #include <windows.h>
 #include <setupapi.h>
@@ -10,7 +10,7 @@ namespace {
 // The "Ports" device setup class (COM and LPT ports), {4D36E978-E325-11CE-BFC1-08002BE10318}.
 const GUID ports_class = {0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
 
-const DWORD text_size = 256;
+const DWORD text_size = PORT_ENUM_TEXT_MAX + 1;
 
 // A string property of the device; false when it has none or it does not fit. Multi-strings (the
 // hardware ids) yield their first string.
@@ -36,14 +36,14 @@ bool port_name(HDEVINFO devs, SP_DEVINFO_DATA *info, char *out, DWORD size) {
 
 } // namespace
 
-int port_list_collect(char lines[][PORT_LIST_LINE_SIZE], int max_lines) {
+int port_enum(port_enum_proc proc, void *context) {
     HDEVINFO devs = SetupDiGetClassDevsA(&ports_class, nullptr, nullptr, DIGCF_PRESENT);
     if (devs == INVALID_HANDLE_VALUE) return 0;
     int count = 0;
     SP_DEVINFO_DATA info;
     info.cbSize = sizeof info;
     for (DWORD i = 0; SetupDiEnumDeviceInfo(devs, i, &info); i++) {
-        char name[PORT_LIST_NAME_MAX + 1];
+        char name[text_size];
         if (!port_name(devs, &info, name, sizeof name)) continue;
         // The class also holds the parallel ports, which no board is attached to.
         if (_strnicmp(name, "LPT", 3) == 0) continue;
@@ -52,7 +52,8 @@ int port_list_collect(char lines[][PORT_LIST_LINE_SIZE], int max_lines) {
             !device_property(devs, &info, SPDRP_DEVICEDESC, description))
             description[0] = 0;
         if (!device_property(devs, &info, SPDRP_HARDWAREID, hardware_id)) hardware_id[0] = 0;
-        count = port_list_add(lines, count, max_lines, name, description, hardware_id);
+        proc(context, name, description, hardware_id);
+        count++;
     }
     SetupDiDestroyDeviceInfoList(devs);
     return count;

@@ -39,8 +39,7 @@ void *thread_entry(void *p) {
         sem_destroy(a.handle_stored);
         free(a.handle_stored);
     }
-    a.proc(a.arg);
-    return nullptr;
+    return (void *)(intptr_t)a.proc(a.arg);
 }
 } // namespace
 
@@ -77,6 +76,27 @@ sys_handle sys_thread_start(sys_thread_proc proc, void *arg, sys_handle *handle_
         sem_post(handle_stored);
     }
     return (sys_handle)t;
+}
+
+sys_handle sys_thread_start_joinable(sys_thread_proc proc, void *arg) {
+    auto *a = (thread_start_args *)malloc(sizeof(thread_start_args));
+    if (!a) return SYS_NO_HANDLE;
+    a->proc = proc;
+    a->arg = arg;
+    a->handle_stored = nullptr;
+    pthread_t t;
+    if (pthread_create(&t, nullptr, thread_entry, a) != 0) {
+        free(a);
+        return SYS_NO_HANDLE;
+    }
+    return (sys_handle)t;
+}
+
+int sys_thread_join(sys_handle thread) {
+    if (thread == SYS_NO_HANDLE) return -1;
+    void *result = nullptr;
+    if (pthread_join((pthread_t)thread, &result) != 0) return -1;
+    return (int)(intptr_t)result;
 }
 
 int sys_own_path(char *path, int size) {
