@@ -2,6 +2,7 @@
 // globals, the top-level layout, the event bindings, the timers and the constructor's last steps;
 // each notebook page and the device column are built in a dialog_<page>.cpp of their own.
 #include "dialog.h"
+#include "debug_console.h"
 #include "dialog_controls.h"
 
 #include <algorithm>
@@ -100,9 +101,12 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     GridAlphNum->AutoSizeColumns(true);
     GridDiscrete->AutoSizeColumns(true);
     Notebook1->Refresh();
+    udpServer.SetCallback(OnUdpData);
 }
 
 keltoDialog::~keltoDialog() {
+    StopReaders();
+    DebugConsoleEnd();
     if (DialogInstance == this) DialogInstance = nullptr;
 }
 
