@@ -1,6 +1,7 @@
 // The helper's real dialog, built under an X server (Xvfb in the test run): controls are found by their
 // window names and driven by the events a user's clicks and selections send.
 #include "dialog.h"
+#include "gui_test.h"
 
 #include <gtest/gtest.h>
 
@@ -36,49 +37,16 @@ class HelperDialogTest : public ::testing::Test {
         Settle();
     }
 
-    // Lets the toolkit draw and deliver what is queued.
-    static void Settle() {
-        for (int i = 0; i < 5; ++i) {
-            wxYield();
-            wxMilliSleep(5);
-        }
-    }
+    static void Settle() { gui_test::Settle(); }
 
-    template <class T> T *Find(const char *name) {
-        wxWindow *w = wxWindow::FindWindowByName(name, dialog);
-        EXPECT_NE(w, nullptr) << name;
-        T *typed = dynamic_cast<T *>(w);
-        EXPECT_NE(typed, nullptr) << name << " is not of the expected kind";
-        return typed;
-    }
+    template <class T> T *Find(const char *name) { return gui_test::Find<T>(dialog, name); }
     wxTextCtrl *Text(const char *name) { return Find<wxTextCtrl>(name); }
     wxString Value(const char *name) { return Text(name)->GetValue(); }
     bool Enabled(const char *name) { return Find<wxWindow>(name)->IsEnabled(); }
 
-    // A press of a button as the toolkit reports it.
-    void Click(const char *name) {
-        wxButton *b = Find<wxButton>(name);
-        wxCommandEvent ev(wxEVT_BUTTON, b->GetId());
-        ev.SetEventObject(b);
-        b->ProcessWindowEvent(ev);
-    }
-    void Choose(const char *name, int item) {
-        wxChoice *c = Find<wxChoice>(name);
-        c->SetSelection(item);
-        wxCommandEvent ev(wxEVT_CHOICE, c->GetId());
-        ev.SetEventObject(c);
-        ev.SetInt(item);
-        ev.SetString(c->GetString(item));
-        c->ProcessWindowEvent(ev);
-    }
-    void Check(const char *name, bool on) {
-        wxCheckBox *c = Find<wxCheckBox>(name);
-        c->SetValue(on);
-        wxCommandEvent ev(wxEVT_CHECKBOX, c->GetId());
-        ev.SetEventObject(c);
-        ev.SetInt(on);
-        c->ProcessWindowEvent(ev);
-    }
+    void Click(const char *name) { gui_test::Click(dialog, name); }
+    void Choose(const char *name, int item) { gui_test::Choose(dialog, name, item); }
+    void Check(const char *name, bool on) { gui_test::Check(dialog, name, on); }
     void Type(const char *name, const char *text) { Text(name)->SetValue(wxString::FromUTF8(text)); }
     void ShowPage(int page) {
         dialog->Notebook1->SetSelection(page);
@@ -624,15 +592,5 @@ class TestApp : public wxApp {
 } // namespace
 
 int main(int argc, char **argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "the toolkit did not start (no X display?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return gui_test::Main(argc, argv, new TestApp);
 }
