@@ -175,7 +175,7 @@ void keltoDialog::OnButtonOpenClick(wxCommandEvent &) {
     bool opened = ReadLong32(Utf8(ComboBoxBaudrate->GetValue()), baud) && baud > 0 &&
                   serial.Open(port.c_str(), baud) == 1;
     if (!opened) {
-        PrintConsoleLine({ColourRed, Printf("Could not open port %s\n", port.c_str()), ColourNormal});
+        PrintConsoleLine({COLOR_RED, Printf("Could not open port %s\n", port.c_str()), COLOR_NORMAL});
         return;
     }
     PollCountdown = PollStartCountdown;
@@ -184,7 +184,7 @@ void keltoDialog::OnButtonOpenClick(wxCommandEvent &) {
     ButtonClose->Enable();
     ButtonReset->Enable();
     ComboBoxPort->Disable();
-    PrintConsoleLine({ColourGreen, Printf("Port %s opened at %d\n", port.c_str(), (int)baud), ColourNormal});
+    PrintConsoleLine({COLOR_GREEN, Printf("Port %s opened at %d\n", port.c_str(), (int)baud), COLOR_NORMAL});
 }
 
 void keltoDialog::OnButtonResetClick(wxCommandEvent &) {

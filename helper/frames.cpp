@@ -42,13 +42,13 @@ void ShowEvent(const std::string &text, const DecodedEvent &event, const Display
     std::string shown = Printed(text);
     if (context.page == PageDiscrCtrls && event.kind != 10) {
         display.console.push_back(
-            {ColourYellow, "{" + shown + "}  " + Decimal(event.id) + "\n", ColourNormal});
+            {COLOR_YELLOW, "{" + shown + "}  " + Decimal(event.id) + "\n", COLOR_NORMAL});
         display.discrEvId = Decimal(event.id);
         display.discrLastEvent = "{" + shown + "}";
     } else if (context.page == PageNumCtrls && event.kind == 10) {
         display.console.push_back(
-            {ColourYellow, "{" + shown + "}  " + Decimal(event.id) + "   " + Decimal(event.value) + "\n",
-             ColourNormal});
+            {COLOR_YELLOW, "{" + shown + "}  " + Decimal(event.id) + "   " + Decimal(event.value) + "\n",
+             COLOR_NORMAL});
         display.numEvId = Decimal(event.id);
         display.numLastEvent = "{" + shown + "}";
         bool admitted = !context.eventFilter || *context.eventFilter == event.id;
@@ -144,7 +144,7 @@ FrameDisplay SerialDisplay(const ReceivedItem &item, const DisplayContext &conte
         display.device = Decimal(event.id);
         if (!context.inputsOnly)
             display.console.push_back(
-                {ColourMagenta, "Device detect response: {" + Printed(item.text) + "}\n", ColourNormal});
+                {COLOR_MAGENTA, "Device detect response: {" + Printed(item.text) + "}\n", COLOR_NORMAL});
         return display;
     }
     ShowEvent(item.text, event, context, display);
@@ -239,12 +239,12 @@ StatusChange PollWatchdog(int writes, int failedWrites, int &ticksSinceFrame) {
 }
 
 ConsoleLine TestFrameLine(const char *frame) {
-    return {ColourCyan, std::string(frame) + "\n", ColourNormal};
+    return {COLOR_CYAN, std::string(frame) + "\n", COLOR_NORMAL};
 }
 
 ConsoleLine DetectLine() {
     // White, not normal, after it: the lines that follow without a colour of their own stay bright.
-    return {ColourCyan, "{DET}\n", ColourWhite};
+    return {COLOR_CYAN, "{DET}\n", COLOR_WHITE};
 }
 
 char AlphNumCell(const char *sevenSeg, int row, int col) {

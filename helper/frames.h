@@ -16,6 +16,8 @@
 // meaning of their own.
 #pragma once
 
+#include "console.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,19 +83,10 @@ UdpFrame DecodeUdpFrame(const char *text, int length);
 // The notebook pages, by index.
 enum Page { PageDiscrCtrls = 0, PageNumCtrls = 1, PageIndication = 2, PageAlphNum = 3, PageDiscrete = 4 };
 
-// Console colours (console attributes).
-enum ConsoleColour {
-    ColourNone = -1,
-    ColourNormal = 7,
-    ColourGreen = 10,
-    ColourCyan = 11,
-    ColourRed = 12,
-    ColourMagenta = 13,
-    ColourYellow = 14,
-    ColourWhite = 15
-};
+// A console line that changes no colour.
+constexpr int ColourNone = -1;
 
-// One printed line: the colour set before it and after it (ColourNone: no change).
+// One printed line: the console colour (COLOR_...) set before it and after it (ColourNone: no change).
 struct ConsoleLine {
     int colour;
     std::string text;

@@ -378,11 +378,11 @@ TEST(HelperPoll, TestFramesAreSentWithoutTheirNul) {
     EXPECT_EQ(0, seg[133]);
     EXPECT_EQ(0, led[69]);
     EXPECT_EQ("{7SG" + std::string(128, ' ') + "}\n", TestFrameLine(seg).text);
-    EXPECT_EQ(ColourCyan, TestFrameLine(led).colour);
-    EXPECT_EQ(ColourNormal, TestFrameLine(led).colourAfter);
+    EXPECT_EQ(COLOR_CYAN, TestFrameLine(led).colour);
+    EXPECT_EQ(COLOR_NORMAL, TestFrameLine(led).colourAfter);
     ConsoleLine det = DetectLine();
     EXPECT_EQ("{DET}\n", det.text);
-    EXPECT_EQ(ColourWhite, det.colourAfter);
+    EXPECT_EQ(COLOR_WHITE, det.colourAfter);
 }
 
 TEST(HelperPoll, NumericTestDataPlacement) {
