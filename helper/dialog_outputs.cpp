@@ -88,25 +88,22 @@ void keltoDialog::OnTimerPollTrigger(wxTimerEvent &) {
 
     const bool quiet = CheckBoxInputsOnly->IsChecked();
     int writes = 0, failed = 0;
-    auto send = [&](const char *bytes, int length) {
+    auto send = [&](const char *bytes, int length, const ConsoleLine &line) {
         writes++;
         if (serial.Write(bytes, length) == -1) failed++;
-        if (!quiet) PrintConsoleLine(TestFrameLine(bytes));
+        if (!quiet) PrintConsoleLine(line);
     };
     if (action.sevenSeg) {
-        send(SevenSegFrame, PrepareSevenSegFrame(SevenSegFrame));
+        int length = PrepareSevenSegFrame(SevenSegFrame);
+        send(SevenSegFrame, length, TestFrameLine(SevenSegFrame));
         MirrorAlphNumGrid();
     }
     if (action.led) {
         int length = PrepareLedFrame(LedFrame);
         MirrorDiscreteGrid();
-        send(LedFrame, length);
+        send(LedFrame, length, TestFrameLine(LedFrame));
     }
-    if (action.detect) {
-        writes++;
-        if (serial.Write("{DET}", 5) == -1) failed++;
-        if (!quiet) PrintConsoleLine(DetectLine());
-    }
+    if (action.detect) send("{DET}", 5, DetectLine());
 
     switch (PollWatchdog(writes, failed, ticksSinceFrame)) {
     case StatusChange::CommError: SetStatus(_("Comm.Error"), wxColour(255, 0, 0)); break;
