@@ -154,10 +154,40 @@ void keltoDialog::OnChoiceAxisSelect(wxCommandEvent &) {
     HighlightAxis(ChoiceAxis->GetSelection());
 }
 
-// The page's other handlers come with the axis section writer.
-void keltoDialog::OnChoiceDatarefTypeSelect(wxCommandEvent &) {}
-void keltoDialog::OnButtonAxisDeviceMaxClick(wxCommandEvent &) {}
-void keltoDialog::OnButtonAxisDevCenterClick(wxCommandEvent &) {}
-void keltoDialog::OnButtonAxisDeviceMinClick(wxCommandEvent &) {}
-void keltoDialog::OnCheckBoxAxisHasCenterClick(wxCommandEvent &) {}
-void keltoDialog::OnButtonAxisAddSectionClick(wxCommandEvent &) {}
+// "Array int" and "Array float" name an element of an array, which needs its index; the empty item
+// leaves the field as it was.
+void keltoDialog::OnChoiceDatarefTypeSelect(wxCommandEvent &) {
+    const int type = ChoiceDatarefType->GetSelection();
+    if (type == 1 || type == 2)
+        TextCtrlAxisIndex->Disable();
+    else if (type == 3 || type == 4)
+        TextCtrlAxisIndex->Enable();
+}
+
+void keltoDialog::OnCheckBoxAxisHasCenterClick(wxCommandEvent &) {
+    const bool centre = CheckBoxAxisHasCenter->GetValue();
+    TextCtrlAxisDevCenter->Enable(centre);
+    ButtonAxisDevCenter->Enable(centre);
+}
+
+namespace {
+
+// The chosen axis' text, unchecked, into a device range field.
+void CopyChosenAxis(wxChoice *axis, wxTextCtrl *target) {
+    const int n = axis->GetSelection();
+    if (n >= 0 && n < 16) target->SetValue(AxisValueTextCtrls[n]->GetValue());
+}
+
+} // namespace
+
+void keltoDialog::OnButtonAxisDeviceMaxClick(wxCommandEvent &) {
+    CopyChosenAxis(ChoiceAxis, TextCtrlAxisDeviceMax);
+}
+
+void keltoDialog::OnButtonAxisDevCenterClick(wxCommandEvent &) {
+    CopyChosenAxis(ChoiceAxis, TextCtrlAxisDevCenter);
+}
+
+void keltoDialog::OnButtonAxisDeviceMinClick(wxCommandEvent &) {
+    CopyChosenAxis(ChoiceAxis, TextCtrlAxisDeviceMin);
+}

@@ -241,9 +241,6 @@ void keltoDialog::OnButtonDiscrCtrlsClick(wxCommandEvent &) {
     TextCtrlDiscrMask->SetValue(wxEmptyString);
 }
 
-// The section writer comes with the section texts.
-void keltoDialog::OnButtonDiscrAddSectionClick(wxCommandEvent &) {}
-
 void keltoDialog::SetMaskBits(bool (*change)(bool)) {
     for (int bit = 0; bit < 32; ++bit)
         MaskBitCheckBoxes[bit]->SetValue(change(MaskBitCheckBoxes[bit]->GetValue()));

@@ -223,6 +223,3 @@ void keltoDialog::OnButtonValue2Click(wxCommandEvent &) {
 void keltoDialog::OnButtonValue3Click(wxCommandEvent &) {
     TextCtrlIndicTestData->SetValue(TextCtrlPrepared3->GetValue());
 }
-
-// The section writer comes with the section texts.
-void keltoDialog::OnButtonIndicAddSectionClick(wxCommandEvent &) {}

@@ -164,6 +164,3 @@ void keltoDialog::OnButtonNumCalculateClick(wxCommandEvent &) {
     TextCtrlNumFactor->SetValue(wxString::FromUTF8(out.factor));
     TextCtrlNumZeroOffset->SetValue(wxString::FromUTF8(out.zeroOffset));
 }
-
-// The section writer comes with the section texts.
-void keltoDialog::OnButtonNumAddSectionClick(wxCommandEvent &) {}

@@ -1,7 +1,7 @@
 // The helper's real dialog, built under an X server (Xvfb in the test run): controls are found by their
 // window names and driven by the events a user's clicks and selections send.
 #include "dialog.h"
-#include "gui_test.h"
+#include "helper_dialog_test.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -24,46 +22,6 @@
 #include <wx/utils.h>
 
 namespace {
-
-class HelperDialogTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dialog = new keltoDialog(nullptr, wxID_ANY);
-        dialog->Show();
-        Settle();
-    }
-    void TearDown() override {
-        dialog->Destroy();
-        Settle();
-    }
-
-    static void Settle() { gui_test::Settle(); }
-
-    template <class T> T *Find(const char *name) { return gui_test::Find<T>(dialog, name); }
-    wxTextCtrl *Text(const char *name) { return Find<wxTextCtrl>(name); }
-    wxString Value(const char *name) { return Text(name)->GetValue(); }
-    bool Enabled(const char *name) { return Find<wxWindow>(name)->IsEnabled(); }
-
-    void Click(const char *name) { gui_test::Click(dialog, name); }
-    void Choose(const char *name, int item) { gui_test::Choose(dialog, name, item); }
-    void Check(const char *name, bool on) { gui_test::Check(dialog, name, on); }
-    void Type(const char *name, const char *text) { Text(name)->SetValue(wxString::FromUTF8(text)); }
-    void ShowPage(int page) {
-        dialog->Notebook1->SetSelection(page);
-        Settle();
-    }
-
-    // Bit n of the mask calculator, found by its box's window name.
-    wxCheckBox *Bit(int n) { return Find<wxCheckBox>(wxString::Format("ID_CHECKBOX%d", 36 - n).c_str()); }
-    uint32_t Bits() {
-        uint32_t v = 0;
-        for (int n = 0; n < 32; ++n)
-            if (Bit(n)->GetValue()) v |= 1u << n;
-        return v;
-    }
-
-    keltoDialog *dialog = nullptr;
-};
 
 void CollectWindows(wxWindow *w, std::vector<wxWindow *> &out) {
     for (wxWindow *child : w->GetChildren()) {
@@ -534,18 +492,11 @@ TEST_F(HelperDialogTest, CalculatorsWriteDotsUnderGermanLocale) {
 TEST_F(HelperDialogTest, MouseClicksReachTheHandlers) {
     dialog->Raise();
     Settle();
-    wxUIActionSimulator sim;
-    auto clickOn = [&](wxWindow *w) {
-        sim.MouseMove(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
-        Settle();
-        sim.MouseClick();
-        Settle();
-    };
-    clickOn(Find<wxButton>("ID_BUTTON27")); // All set
+    MouseClick(Find<wxButton>("ID_BUTTON27")); // All set
     for (int i = 0; i < 50 && Bits() != 0xFFFFFFFFu; ++i)
         Settle();
     EXPECT_EQ(Bits(), 0xFFFFFFFFu);
-    clickOn(Find<wxButton>("ID_BUTTON29")); // > Mask
+    MouseClick(Find<wxButton>("ID_BUTTON29")); // > Mask
     for (int i = 0; i < 50 && Value("ID_TEXTCTRL6").empty(); ++i)
         Settle();
     EXPECT_EQ(Value("ID_TEXTCTRL6"), "4294967295");
@@ -553,7 +504,7 @@ TEST_F(HelperDialogTest, MouseClicksReachTheHandlers) {
     wxChoice *type = Find<wxChoice>("ID_CHOICE2");
     type->SetFocus();
     Settle();
-    sim.Select("Encoder");
+    wxUIActionSimulator().Select("Encoder");
     for (int i = 0; i < 50 && !Enabled("ID_TEXTCTRL3"); ++i)
         Settle();
     EXPECT_TRUE(Enabled("ID_TEXTCTRL3"));
@@ -584,13 +535,4 @@ TEST_F(HelperDialogTest, ScreenshotOfEachPage) {
     }
 }
 
-class TestApp : public wxApp {
-  public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-int main(int argc, char **argv) {
-    return gui_test::Main(argc, argv, new TestApp);
-}

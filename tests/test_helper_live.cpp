@@ -4,33 +4,23 @@
 // tests count its ticks themselves.
 #include "board_emu.h"
 #include "com_ports.h"
-#include "dialog.h"
-#include "gui_test.h"
+#include "helper_dialog_test.h"
 #include "test_support.h"
 #include "udp_sender.h"
 #include "udp_socket.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <wx/app.h>
-#include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
-#include <wx/utils.h>
 #include <wx/grid.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 using test_support::capture;
 using test_support::read_text;
@@ -39,14 +29,24 @@ using test_support::scratch_dir;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using gui_test::SettleUntil;
 
-// Runs the GUI thread's events (what the reader threads posted, the reset timer) for a while.
+// Runs the GUI thread's events (what the reader threads posted, the reset timer) until done() holds
+// or the time is up; whether it holds.
+bool SettleUntil(const std::function<bool()> &done, int timeoutMs = 3000) {
+    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        wxYield();
+        if (done()) return true;
+        if (Clock::now() > end) return false;
+        wxMilliSleep(2);
+    }
+}
+
 void Pump(int ms) {
     SettleUntil([] { return false; }, ms);
 }
 
-class HelperLive : public ::testing::Test {
+class HelperLive : public HelperDialogTest {
   protected:
     void SetUp() override {
         // The settings store lives in the scratch directory, never in the user's home.
@@ -54,32 +54,30 @@ class HelperLive : public ::testing::Test {
         setenv("HOME", dir.path().c_str(), 1);
         // Each test is a program start: the dialog's globals begin at zero.
         PollCountdown = PollTick = SelectedPage = SerialFrameLen = UdpFrameLen = 0;
-        dialog = std::make_unique<keltoDialog>(nullptr);
-        dialog->Show();
+        HelperDialogTest::SetUp();
         dialog->TimerPoll.Stop();
         // The console lines are the tests' window into what the helper prints.
         Click("ID_BUTTON9");
         ASSERT_TRUE(board.open((dir.path() / "COM7").string())) << board.last_error();
     }
 
+    // The dialog goes at once, with its reader threads, before the next test makes its own.
     void TearDown() override {
-        dialog.reset();
+        Restart(false);
         setenv("HOME", oldHome.c_str(), 1);
     }
 
-    template <class T> T *Find(const char *name) { return gui_test::Find<T>(dialog.get(), name); }
-    wxString Text(const char *name) { return Find<wxTextCtrl>(name)->GetValue(); }
-    void SetText(const char *name, const wxString &text) { Find<wxTextCtrl>(name)->SetValue(text); }
+    // The program ends (and, when again, starts anew with what it saved).
+    void Restart(bool again = true) {
+        delete dialog;
+        dialog = again ? new keltoDialog(nullptr, wxID_ANY) : nullptr;
+    }
+
+    void SetText(const char *name, const wxString &text) { Text(name)->SetValue(text); }
     wxString Status() { return Find<wxStaticText>("ID_STATICTEXT2")->GetLabel(); }
     wxColour StatusColour() { return Find<wxStaticText>("ID_STATICTEXT2")->GetForegroundColour(); }
-    bool Enabled(const char *name) { return wxWindow::FindWindowByName(name, dialog.get())->IsEnabled(); }
-
-    void Click(const char *name) { gui_test::Click(dialog.get(), name); }
-    void Check(const char *name, bool on) { gui_test::Check(dialog.get(), name, on); }
-    void Choose(const char *name, int item) { gui_test::Choose(dialog.get(), name, item); }
     void Page(int page) {
-        dialog->Notebook1->SetSelection((size_t)page);
-        Pump(5);
+        ShowPage(page);
         ASSERT_EQ(page, SelectedPage);
     }
     void Tick(int n = 1) {
@@ -109,7 +107,6 @@ class HelperLive : public ::testing::Test {
     scratch_dir dir;
     std::string oldHome;
     board_emu board;
-    std::unique_ptr<keltoDialog> dialog;
 };
 
 // A port on the loopback address that nobody holds right now.
@@ -134,8 +131,8 @@ TEST_F(HelperLive, OpenWaitsFortyNineTicksThenAsksForTheDeviceEveryTenthTickOnDi
 
     for (int cycle = 0; cycle < 3; cycle++)
         TickToDetection();
-    ASSERT_TRUE(
-        SettleUntil([&] { return board.count(board_frame_kind::det) >= 3 && Text("ID_TEXTCTRL22") == "5"; }));
+    ASSERT_TRUE(SettleUntil(
+        [&] { return board.count(board_frame_kind::det) >= 3 && Value("ID_TEXTCTRL22") == "5"; }));
     EXPECT_EQ("{DET}{DET}{DET}", board.received());
     EXPECT_EQ("Connected", Status());
     EXPECT_EQ(wxColour(0, 176, 0), StatusColour());
@@ -245,8 +242,8 @@ TEST_F(HelperLive, EventsByPageInArrivalOrder) {
     capture out(1);
     OpenPort();
     board.press(18);
-    ASSERT_TRUE(SettleUntil([&] { return Text("ID_TEXTCTRL10") == "18"; }));
-    EXPECT_EQ("{8012}", Text("ID_TEXTCTRL25"));
+    ASSERT_TRUE(SettleUntil([&] { return Value("ID_TEXTCTRL10") == "18"; }));
+    EXPECT_EQ("{8012}", Value("ID_TEXTCTRL25"));
 
     // Every frame reaches the page once and in order, also when the frames come split.
     std::vector<wxString> seen;
@@ -269,24 +266,24 @@ TEST_F(HelperLive, EventsByPageInArrivalOrder) {
     // Numeric events on "NumCtrls", with and without the event filter; "DiscrCtrls" keeps its fields.
     Page(PageNumCtrls);
     board.send_frame("A0050123");
-    ASSERT_TRUE(SettleUntil([&] { return Text("ID_TEXTCTRL62") == "291"; })); // "Current value"
-    EXPECT_EQ("5", Text("ID_TEXTCTRL60"));
-    EXPECT_EQ("{A0050123}", Text("ID_TEXTCTRL59"));
+    ASSERT_TRUE(SettleUntil([&] { return Value("ID_TEXTCTRL62") == "291"; })); // "Current value"
+    EXPECT_EQ("5", Value("ID_TEXTCTRL60"));
+    EXPECT_EQ("{A0050123}", Value("ID_TEXTCTRL59"));
     SetText("ID_TEXTCTRL61", "7");
     board.send_frame("A0070124");
-    ASSERT_TRUE(SettleUntil([&] { return Text("ID_TEXTCTRL60") == "7"; }));
-    EXPECT_EQ("292", Text("ID_TEXTCTRL62"));
+    ASSERT_TRUE(SettleUntil([&] { return Value("ID_TEXTCTRL60") == "7"; }));
+    EXPECT_EQ("292", Value("ID_TEXTCTRL62"));
     board.send_frame("A0050125");
-    ASSERT_TRUE(SettleUntil([&] { return Text("ID_TEXTCTRL60") == "5"; }));
-    EXPECT_EQ("-----", Text("ID_TEXTCTRL62"));
-    EXPECT_EQ("60", Text("ID_TEXTCTRL10"));
+    ASSERT_TRUE(SettleUntil([&] { return Value("ID_TEXTCTRL60") == "5"; }));
+    EXPECT_EQ("-----", Value("ID_TEXTCTRL62"));
+    EXPECT_EQ("60", Value("ID_TEXTCTRL10"));
 
     // 1200 characters, then a run of "}": the status, no event.
     Page(PageDiscrCtrls);
     board.send_raw("{" + std::string(1200, '7') + "}}}");
     board.send_frame("8013");
-    ASSERT_TRUE(SettleUntil([&] { return Text("ID_TEXTCTRL10") == "19"; }));
-    EXPECT_EQ("{8013}", Text("ID_TEXTCTRL25"));
+    ASSERT_TRUE(SettleUntil([&] { return Value("ID_TEXTCTRL10") == "19"; }));
+    EXPECT_EQ("{8013}", Value("ID_TEXTCTRL25"));
 
     std::string text = out.text();
     EXPECT_NE(std::string::npos, text.find("{8012}  18\n")) << text;
@@ -314,9 +311,9 @@ TEST_F(HelperLive, UdpFramesWithTheIdFilter) {
 
     SetText("ID_TEXTCTRL63", "10");
     ASSERT_TRUE(udp_send_loopback(port, "{0A812}", 7));
-    ASSERT_TRUE(SettleUntil([&] { return Text("ID_TEXTCTRL25") == "{0A812}"; }));
-    EXPECT_EQ("10", Text("ID_TEXTCTRL22"));
-    EXPECT_EQ("18", Text("ID_TEXTCTRL10"));
+    ASSERT_TRUE(SettleUntil([&] { return Value("ID_TEXTCTRL25") == "{0A812}"; }));
+    EXPECT_EQ("10", Value("ID_TEXTCTRL22"));
+    EXPECT_EQ("18", Value("ID_TEXTCTRL10"));
     EXPECT_EQ(0x7F000001u, dialog->udpServer.peerAddress.host);
     EXPECT_EQ("Disconnected", Status()); // the UDP road never says "Connected"
 
@@ -326,10 +323,10 @@ TEST_F(HelperLive, UdpFramesWithTheIdFilter) {
     ASSERT_TRUE(udp_send_loopback(port, noise.data(), (int)noise.size()));
     Page(PageNumCtrls);
     ASSERT_TRUE(udp_send_loopback(port, "{00A12340005}", 13));
-    ASSERT_TRUE(SettleUntil([&] { return Text("ID_TEXTCTRL60") == "4660"; }));
-    EXPECT_EQ("5", Text("ID_TEXTCTRL62"));
-    EXPECT_EQ("0", Text("ID_TEXTCTRL22"));
-    EXPECT_EQ("{0A812}", Text("ID_TEXTCTRL25"));
+    ASSERT_TRUE(SettleUntil([&] { return Value("ID_TEXTCTRL60") == "4660"; }));
+    EXPECT_EQ("5", Value("ID_TEXTCTRL62"));
+    EXPECT_EQ("0", Value("ID_TEXTCTRL22"));
+    EXPECT_EQ("{0A812}", Value("ID_TEXTCTRL25"));
 
     Click("ID_BUTTON23");
     EXPECT_TRUE(Enabled("ID_BUTTON22"));
@@ -360,8 +357,7 @@ TEST_F(HelperLive, SettingsSavedAfterOpenAndLoadedAtTheNextStart) {
     dialog->ComboBoxBaudrate->SetValue("115200");
     OpenPort();
     Click("ID_BUTTON2");
-    dialog.reset();
-    dialog = std::make_unique<keltoDialog>(nullptr);
+    Restart();
     EXPECT_EQ(board.port_name(), dialog->ComboBoxPort->GetValue());
     EXPECT_EQ("115200", dialog->ComboBoxBaudrate->GetValue());
     EXPECT_NE(std::string::npos, read_text(dir.path() / ".TarvikConfigHelper").find("SerialPort="));
@@ -373,8 +369,7 @@ TEST_F(HelperLive, QuitWithAndWithoutAnOpenPort) {
         Click("ID_BUTTON3");
         EXPECT_EQ("Program closed\n", out.text());
     }
-    dialog.reset();
-    dialog = std::make_unique<keltoDialog>(nullptr);
+    Restart();
     dialog->TimerPoll.Stop();
     Click("ID_BUTTON9");
     SetText("ID_TEXTCTRL47", wxString::Format("%d", FreeUdpPort()));
@@ -427,18 +422,18 @@ TEST_F(HelperLive, ConsoleOffPrintsNothingAndInputsOnlyStillCounts) {
     EXPECT_FALSE(Enabled("ID_CHECKBOX2"));
     OpenPort();
     TickToDetection();
-    ASSERT_TRUE(SettleUntil([&] { return Text("ID_TEXTCTRL22") == "5"; }));
+    ASSERT_TRUE(SettleUntil([&] { return Value("ID_TEXTCTRL22") == "5"; }));
     Click("ID_BUTTON9"); // on
     Check("ID_CHECKBOX2", true);
     Click("ID_BUTTON9"); // off: the box keeps its mark, disabled
     EXPECT_TRUE(Find<wxCheckBox>("ID_CHECKBOX2")->IsChecked());
     Click("ID_BUTTON9"); // on again
     board.press(18);
-    ASSERT_TRUE(SettleUntil([&] { return Text("ID_TEXTCTRL10") == "18"; }));
+    ASSERT_TRUE(SettleUntil([&] { return Value("ID_TEXTCTRL10") == "18"; }));
     TickToDetection();
     board.bang();
     board.press(19);
-    ASSERT_TRUE(SettleUntil([&] { return Text("ID_TEXTCTRL10") == "19"; }));
+    ASSERT_TRUE(SettleUntil([&] { return Value("ID_TEXTCTRL10") == "19"; }));
     std::string text = out.text();
     EXPECT_EQ("{8012}  18\n{8013}  19\n", text.substr(text.find("{8012}"))) << text;
     EXPECT_EQ(std::string::npos, text.find("opened at")) << text;
@@ -457,10 +452,10 @@ TEST_F(HelperLive, CloseBoxStopsTheReadersBeforeTheDialogGoes) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    ASSERT_TRUE(SettleUntil([&] { return Status() == "Connected" && Text("ID_TEXTCTRL22") == "0"; }));
+    ASSERT_TRUE(SettleUntil([&] { return Status() == "Connected" && Value("ID_TEXTCTRL22") == "0"; }));
     // The close box: the toolkit's own handling, then the dialog goes while both roads still deliver.
     dialog->Close(true);
-    dialog.reset();
+    Restart(false);
     EXPECT_EQ(nullptr, DialogInstance);
     Pump(100);
     sending = false;
@@ -513,7 +508,3 @@ TEST_F(HelperLive, RefreshListShowsThePortsOfThisMachine) {
 }
 
 } // namespace
-
-int main(int argc, char **argv) {
-    return gui_test::Main(argc, argv, new wxApp);
-}

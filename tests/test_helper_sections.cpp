@@ -721,6 +721,15 @@ TEST_F(HubLoadsSections, NumericControlSectionsLoadAsTheItemsThePageDescribed) {
     }
 }
 
+// The hub reads lines of at most 199 characters; a longer remark stays a comment, whatever it holds.
+TEST_F(HubLoadsSections, LongRemarksStayComments) {
+    const std::string remark = std::string(250, 'x') + " size: 1 = 2";
+    HubLoad load = Load(JoinPieces(DiscreteControlSection(RemarksOf(remark + "\n " + remark), GearSwitch())));
+    EXPECT_EQ("Config file loading\nConfig loaded with no errors\n", load.messages);
+    ASSERT_EQ(1, load.items);
+    EXPECT_EQ(2, config_items[0].size);
+}
+
 // The hub does not know four of the indication writer's keys; it reports each and keeps the rest.
 TEST_F(HubLoadsSections, IndicationSectionsLoadWithTheAnnouncedUnknownKeys) {
     IndicationPage numeric = Altitude();

@@ -1,0 +1,95 @@
+// The "Add ... section" buttons: each reads its page into a record, lets the section writer compose the
+// text and appends it, piece by piece, at the end of "Result section for ini file". Nothing here ever
+// replaces what the result text already holds.
+#include "dialog.h"
+#include "sections.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// The Remarks lines as the text control reports them: a line the control wraps on screen counts as
+// the control says, and the block's width is taken over the same lines.
+Remarks ReadRemarks(wxTextCtrl *remarks) {
+    Remarks r;
+    r.text = Utf8(remarks->GetValue());
+    for (int line = 0; line < remarks->GetNumberOfLines(); ++line)
+        r.lines.push_back(Utf8(remarks->GetLineText(line)));
+    return r;
+}
+
+void AppendPieces(wxTextCtrl *result, const SectionPieces &pieces) {
+    for (const std::string &piece : pieces)
+        result->AppendText(wxString::FromUTF8(piece));
+}
+
+} // namespace
+
+void keltoDialog::OnButtonDiscrAddSectionClick(wxCommandEvent &) {
+    DiscreteControlPage page;
+    page.evId = Utf8(TextCtrlDiscrEvId->GetValue());
+    page.offset = Utf8(TextCtrlDiscrOffset->GetValue());
+    page.dataType = ChoiceDiscrDataType->GetSelection();
+    page.dataSize = ChoiceDiscrDataSize->GetSelection();
+    page.controlType = ChoiceDiscrType->GetSelection();
+    page.value0 = Utf8(TextCtrlDiscrValue0->GetValue());
+    page.value1 = Utf8(TextCtrlDiscrValue1->GetValue());
+    page.min = Utf8(TextCtrlDiscrMin->GetValue());
+    page.max = Utf8(TextCtrlDiscrMax->GetValue());
+    page.increment = Utf8(TextCtrlDiscrIncrement->GetValue());
+    page.mask = Utf8(TextCtrlDiscrMask->GetValue());
+    page.encoding = ChoiceDiscrEncoding->GetSelection();
+    page.cycling = RadioBoxCycling->GetSelection();
+    AppendPieces(TextCtrlResult, DiscreteControlSection(ReadRemarks(TextCtrlRemarks), page));
+}
+
+void keltoDialog::OnButtonNumAddSectionClick(wxCommandEvent &) {
+    NumericControlPage page;
+    page.evId = Utf8(TextCtrlNumEvId->GetValue());
+    page.offset = Utf8(TextCtrlNumOffset->GetValue());
+    page.dataType = ChoiceNumDataType->GetSelection();
+    page.dataSize = ChoiceNumDataSize->GetSelection();
+    page.controlId = Utf8(TextCtrlNumControlId->GetValue());
+    page.factor = Utf8(TextCtrlNumFactor->GetValue());
+    page.zeroOffset = Utf8(TextCtrlNumZeroOffset->GetValue());
+    page.encoding = ChoiceNumEncoding->GetSelection();
+    AppendPieces(TextCtrlResult, NumericControlSection(ReadRemarks(TextCtrlRemarks), page));
+}
+
+void keltoDialog::OnButtonIndicAddSectionClick(wxCommandEvent &) {
+    IndicationPage page;
+    page.indicType = ChoiceIndicType->GetSelection();
+    page.section = Utf8(TextCtrlIndicSection->GetValue());
+    page.offset = Utf8(TextCtrlIndicOffset->GetValue());
+    page.dataType = ChoiceIndicDataType->GetSelection();
+    page.dataSize = ChoiceIndicDataSize->GetSelection();
+    page.encoding = ChoiceIndicEncoding->GetSelection();
+    page.device = Utf8(TextCtrlIndicDevice->GetValue());
+    page.position = Utf8(TextCtrlIndicPosition->GetValue());
+    page.length = Utf8(TextCtrlIndicLength->GetValue());
+    page.factor = Utf8(TextCtrlIndicFactor->GetValue());
+    page.zeroOffset = Utf8(TextCtrlIndicZeroOffset->GetValue());
+    page.mask = Utf8(TextCtrlIndicMask->GetValue());
+    page.leadingZeroes = CheckBoxLeadingZeroes->GetValue();
+    AppendPieces(TextCtrlResult, IndicationSection(ReadRemarks(TextCtrlRemarks), page));
+}
+
+// Bound to "Add axis section", which stays disabled: no user reaches it in this dialog.
+void keltoDialog::OnButtonAxisAddSectionClick(wxCommandEvent &) {
+    AxisPage page;
+    page.datarefType = ChoiceDatarefType->GetSelection();
+    page.axis = ChoiceAxis->GetSelection();
+    page.dataref = Utf8(TextCtrlDataref->GetValue());
+    page.section = Utf8(TextCtrlAxisSection->GetValue());
+    page.index = Utf8(TextCtrlAxisIndex->GetValue());
+    page.deviceMax = Utf8(TextCtrlAxisDeviceMax->GetValue());
+    page.devCenter = Utf8(TextCtrlAxisDevCenter->GetValue());
+    page.deviceMin = Utf8(TextCtrlAxisDeviceMin->GetValue());
+    page.simMax = Utf8(TextCtrlAxisSimMax->GetValue());
+    page.simMin = Utf8(TextCtrlAxisSimMin->GetValue());
+    page.hasCenter = CheckBoxAxisHasCenter->GetValue();
+    AppendPieces(TextCtrlResult, AxisSection(ReadRemarks(TextCtrlRemarks), page));
+}
