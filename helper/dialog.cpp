@@ -104,6 +104,9 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     udpServer.SetCallback(OnUdpData);
 }
 
+// The close box ends the dialog without "Quit"'s steps, possibly with the port open or the UDP receiver
+// running: their reader threads reach the dialog through DialogInstance, so they are stopped and waited
+// for first, before anything of the dialog goes. Destruction saves no settings.
 keltoDialog::~keltoDialog() {
     StopReaders();
     DebugConsoleEnd();

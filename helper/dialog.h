@@ -91,10 +91,8 @@ class keltoDialog : public wxDialog {
     keltoDialog(wxWindow *parent, wxWindowID id = wxID_ANY);
     ~keltoDialog() override;
 
-    // The board's serial port and the UDP receiver; their reader threads hand what they receive to
-    // OnSerialData and OnUdpData, which pass it on to the GUI thread.
-    Serial serial;
-    UdpServer udpServer;
+    Serial serial;       // the board's serial port
+    UdpServer udpServer; // frames from network sources
     // Poll ticks since the last frame received over the serial port.
     int ticksSinceFrame = 0;
     // Bit 0 set while the debug console is open.

@@ -34,8 +34,9 @@ void copy_port_name(serial_worker *sws, char *name) {
     name[PORT_NAME_SIZE - 1] = 0;
 }
 
-// The board is gone (the LED frame could not be written): open its port again, by the name in force at
-// each attempt, until it is back.
+// The board is gone (its port failed a read or the LED frame could not be written): open its port
+// again, by the name in force at each attempt, until it is back. Nothing in the hub stops a device
+// thread, but a test that ends one must not wait out the retries.
 void port_reopen(serial_worker *sws) {
     char name[PORT_NAME_SIZE];
     serial_close(sws);
@@ -43,7 +44,10 @@ void port_reopen(serial_worker *sws) {
         copy_port_name(sws, name);
         if (serial_open(sws, name, SERIAL_BAUD)) break;
         log_line("Trying of port %s opening", name);
-        sys_sleep_ms(REOPEN_RETRY_MS);
+        for (unsigned waited = 0; waited < REOPEN_RETRY_MS; waited += REOPEN_WAIT_STEP_MS) {
+            if (!serial_running(sws)) return;
+            sys_sleep_ms(REOPEN_WAIT_STEP_MS);
+        }
     }
     sws->reopen = 0;
     log_line("Connected to serial port %s", name);
@@ -209,8 +213,8 @@ int serial_thread(void *arg) {
     while (serial_running(sws)) {
         char byte;
         bool counted = true;
-        // A read that fails (the board was unplugged) returns after its time-out like an idle one, so
-        // a pass still takes about 100 ms.
+        // A read that fails (the board was unplugged) returns after its time-out like an idle one and
+        // asks for the reopen below, whatever the link and the device number.
         if (serial_read(sws, &byte, 1) == 1) {
             switch (frame_take_byte(&reader, byte)) {
             case BYTE_FRAME_END: {

@@ -41,8 +41,10 @@
 #define IDLE_START 15
 // This device number sends outputs only when its board asks with "!".
 #define DEVICE_OUTPUTS_ON_REQUEST 7
-// Between two attempts to open a port again after a failed LED frame write.
+// Between two attempts to open a port again after it failed a read or an LED frame write; the wait
+// is taken in steps, after each of which a thread that is told to stop does so.
 #define REOPEN_RETRY_MS 5000
+#define REOPEN_WAIT_STEP_MS 100
 
 // The frame text being received, on the device thread's stack.
 struct frame_reader {

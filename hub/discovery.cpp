@@ -92,6 +92,12 @@ void bind_device(serial_worker *w, int n) {
         }
     }
     w->device_no = n;
+}
+
+// After every port discovery held but nobody took is closed: a device thread that opens its port
+// itself must not find it held by discovery under another name (a link to the same device), as a port
+// is open once at a time.
+void start_device(serial_worker *w, int n) {
     if (!w->port_name[0]) return;
     if (port_mentioned[n]) {
         sys_thread_start(serial_thread, w, &w->serial_thread_handle);
@@ -153,4 +159,6 @@ void devices_detect_and_start(serial_worker *workers) {
     for (int n = 0; n < SERIAL_WORKERS; n++)
         bind_device(&workers[n], n);
     port_close_unclaimed();
+    for (int n = 0; n < SERIAL_WORKERS; n++)
+        start_device(&workers[n], n);
 }

@@ -4,9 +4,10 @@
 // Principles of operation: on Windows these are the window-message services themselves (a top-level
 // window found by class, a registered message, a global atom naming a paging-file mapping). Here a
 // Unix-domain socket named after the window class stands for the window, in a directory only this
-// user can reach; POSIX shared memory, created exclusively with mode 0600, stands for the mapping;
-// and the message is a line on a fresh connection carrying the message and mapping names, answered
-// by a line with the reply value. Used by the main thread only; no lock.
+// user can reach; anonymous shared memory stands for the mapping, nameless, so that it dies with its
+// process as a mapping does and no one can take its name first; and the message is a line on a fresh
+// connection carrying the message and mapping names and, with them, the block's descriptor
+// (SCM_RIGHTS), answered by a line with the reply value. Used by the main thread only; no lock.
 #pragma once
 
 #include "sys.h"
@@ -22,7 +23,8 @@ unsigned ipc_process_id();
 uint16_t ipc_add_atom(const char *name);
 void ipc_delete_atom(uint16_t atom);
 // A new read-write shared block of size bytes under the name. SYS_NO_HANDLE on failure and when a
-// block of that name exists already (it would be somebody else's).
+// block of that name exists already (on Windows it would be somebody else's; here names are the
+// process's own, and a name still in use is not made twice).
 sys_handle ipc_create_mapping(const char *name, unsigned size);
 // The whole block mapped for writing, or nullptr.
 void *ipc_map_view(sys_handle mapping, unsigned size);

@@ -2,6 +2,7 @@
 // mappings (see ipc.h for the shape of the exchange).
 #include "ipc.h"
 #include "ipc_posix.h"
+#include "log.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,13 +36,20 @@ atom_slot atoms[ATOM_SLOTS];
 #define WINDOW_SLOTS 4
 char window_paths[WINDOW_SLOTS][sizeof(sockaddr_un::sun_path)];
 
-// Shared-memory names by descriptor, for the unlink when the mapping is closed.
+// The blocks made so far, by descriptor, with the name their atom carries: the name finds the
+// descriptor to pass with a message. The block itself has no name in any shared namespace.
 #define MAPPING_SLOTS 4
 struct mapping_slot {
     int fd; // -1 = free
-    char name[ATOM_NAME_MAX + 2];
+    char name[ATOM_NAME_MAX + 1];
 };
 mapping_slot mappings[MAPPING_SLOTS] = {{-1, ""}, {-1, ""}, {-1, ""}, {-1, ""}};
+
+int mapping_fd(const char *name) {
+    for (const mapping_slot &slot : mappings)
+        if (slot.fd != -1 && strcmp(slot.name, name) == 0) return slot.fd;
+    return -1;
+}
 
 int find_atom(const char *name) {
     for (int i = 0; i < ATOM_SLOTS; i++)
@@ -82,25 +91,59 @@ int connect_to(const char *path, unsigned timeout_ms) {
     return fd;
 }
 
-bool directory_is_private(const char *dir) {
+// Why dir cannot hold the sockets, in reason; false when it can. It must be a real directory of this
+// user that nobody else can enter, or anyone could stand in for the simulator.
+bool directory_unusable(const char *dir, char *reason, size_t size) {
     struct stat s;
-    if (lstat(dir, &s) != 0) return false;
-    return S_ISDIR(s.st_mode) && s.st_uid == geteuid() && (s.st_mode & 077) == 0;
+    if (lstat(dir, &s) != 0)
+        snprintf(reason, size, "%s", strerror(errno));
+    else if (S_ISLNK(s.st_mode))
+        snprintf(reason, size, "it is a symbolic link, which could be bent elsewhere");
+    else if (!S_ISDIR(s.st_mode))
+        snprintf(reason, size, "it is not a directory");
+    else if (s.st_uid != geteuid())
+        snprintf(reason, size, "it belongs to another user (uid %u)", (unsigned)s.st_uid);
+    else if (s.st_mode & 077)
+        snprintf(reason, size, "others may enter it (mode %04o, it must be 0700)",
+                 (unsigned)(s.st_mode & 07777));
+    else
+        return false;
+    return true;
+}
+
+// The directory chosen by the variables, or the own one under /tmp (made when missing) in own.
+const char *chosen_dir(char *own, size_t size) {
+    const char *chosen = getenv(IPC_DIR_VARIABLE);
+    if (!chosen || !*chosen) chosen = getenv("XDG_RUNTIME_DIR");
+    if (chosen && *chosen) return chosen;
+    snprintf(own, size, "/tmp/tarvik-%u", (unsigned)geteuid());
+    // An existing entry is checked like any other, whoever made it.
+    mkdir(own, 0700);
+    return own;
+}
+
+// What was said last about an unusable directory; empty while it serves.
+char reported_problem[sizeof(sockaddr_un::sun_path) + 128];
+
+// A directory the hub cannot use would leave it waiting for the simulator in silence: say which and
+// why, once for as long as the same problem lasts.
+void report_directory(const char *class_name) {
+    char own[64], reason[96], problem[sizeof reported_problem];
+    const char *dir = chosen_dir(own, sizeof own);
+    if (!directory_unusable(dir, reason, sizeof reason))
+        snprintf(reason, sizeof reason, "the path of its socket %s is too long", class_name);
+    snprintf(problem, sizeof problem, "%s: %s", dir, reason);
+    if (strcmp(problem, reported_problem) == 0) return;
+    strcpy(reported_problem, problem);
+    log_line("Cannot look for the simulator in the socket directory %s", problem);
 }
 
 } // namespace
 
 int ipc_socket_dir(char *dir, int size) {
-    const char *chosen = getenv(IPC_DIR_VARIABLE);
-    if (!chosen || !*chosen) chosen = getenv("XDG_RUNTIME_DIR");
-    char own[64];
-    if (!chosen || !*chosen) {
-        snprintf(own, sizeof own, "/tmp/tarvik-%u", (unsigned)geteuid());
-        // An existing entry is checked below, whoever made it.
-        mkdir(own, 0700);
-        chosen = own;
-    }
-    if ((int)strlen(chosen) >= size || !directory_is_private(chosen)) return 0;
+    char own[64], reason[96];
+    const char *chosen = chosen_dir(own, sizeof own);
+    if ((int)strlen(chosen) >= size || directory_unusable(chosen, reason, sizeof reason)) return 0;
     strcpy(dir, chosen);
     return 1;
 }
@@ -114,7 +157,11 @@ int ipc_socket_path(const char *class_name, char *path, int size) {
 
 sys_handle ipc_find_window(const char *class_name) {
     char path[sizeof(sockaddr_un::sun_path)];
-    if (!ipc_socket_path(class_name, path, sizeof path)) return SYS_NO_HANDLE;
+    if (!ipc_socket_path(class_name, path, sizeof path)) {
+        report_directory(class_name);
+        return SYS_NO_HANDLE;
+    }
+    reported_problem[0] = 0;
     // A socket file outlives a crashed server; only one that answers a connection is a window.
     int fd = connect_to(path, 2000);
     if (fd == -1) return SYS_NO_HANDLE;
@@ -163,19 +210,19 @@ sys_handle ipc_create_mapping(const char *name, unsigned size) {
     int slot = 0;
     while (slot < MAPPING_SLOTS && mappings[slot].fd != -1)
         slot++;
-    if (slot == MAPPING_SLOTS || strlen(name) > ATOM_NAME_MAX || strchr(name, '/')) return SYS_NO_HANDLE;
-    char shm_name[ATOM_NAME_MAX + 2];
-    snprintf(shm_name, sizeof shm_name, "/%s", name);
-    // Exclusive and private: a block that exists already belongs to someone else.
-    int fd = shm_open(shm_name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A name of this process in use already: made twice, as on Windows, it would be the same block.
+    if (slot == MAPPING_SLOTS || strlen(name) > ATOM_NAME_MAX || mapping_fd(name) != -1) return SYS_NO_HANDLE;
+    // Anonymous memory: nothing another user could create first, and nothing left behind when the
+    // process ends, whatever ends it. The peer gets the descriptor itself with each message. The name
+    // given here only labels it in /proc.
+    int fd = memfd_create("FsasmLib:IPC", MFD_CLOEXEC);
     if (fd == -1) return SYS_NO_HANDLE;
     if (ftruncate(fd, (off_t)size) != 0) {
         close(fd);
-        shm_unlink(shm_name);
         return SYS_NO_HANDLE;
     }
     mappings[slot].fd = fd;
-    strcpy(mappings[slot].name, shm_name);
+    strcpy(mappings[slot].name, name);
     return fd;
 }
 
@@ -190,12 +237,38 @@ void ipc_unmap_view(void *view, unsigned size) {
 
 void ipc_close_mapping(sys_handle mapping) {
     for (mapping_slot &slot : mappings)
-        if (slot.fd == (int)mapping) {
-            shm_unlink(slot.name);
-            slot.fd = -1;
-        }
+        if (slot.fd == (int)mapping) slot.fd = -1;
     close((int)mapping);
 }
+
+namespace {
+
+// The message line, with the block's descriptor when the process has a block of that name (the peer
+// could not find it otherwise, as a mapping name that names nothing on Windows).
+ssize_t send_line(int fd, const char *line, size_t length, int block_fd) {
+    struct iovec part = {(void *)line, length};
+    struct msghdr message;
+    memset(&message, 0, sizeof message);
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    union {
+        char bytes[CMSG_SPACE(sizeof(int))];
+        struct cmsghdr align;
+    } control;
+    if (block_fd != -1) {
+        memset(&control, 0, sizeof control);
+        message.msg_control = control.bytes;
+        message.msg_controllen = sizeof control.bytes;
+        struct cmsghdr *c = CMSG_FIRSTHDR(&message);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int));
+        memcpy(CMSG_DATA(c), &block_fd, sizeof(int));
+    }
+    return sendmsg(fd, &message, MSG_NOSIGNAL);
+}
+
+} // namespace
 
 int ipc_send(sys_handle window, unsigned message, uint16_t atom, unsigned timeout_ms, intptr_t *reply,
              unsigned long *error) {
@@ -215,7 +288,7 @@ int ipc_send(sys_handle window, unsigned message, uint16_t atom, unsigned timeou
     }
     char line[2 * ATOM_NAME_MAX + 4];
     int length = snprintf(line, sizeof line, "%s %s\n", message_name, mapping_name);
-    if (send(fd, line, (size_t)length, MSG_NOSIGNAL) != length) {
+    if (send_line(fd, line, (size_t)length, mapping_fd(mapping_name)) != length) {
         *error = errno == EAGAIN ? 0 : (unsigned long)(errno ? errno : EPIPE);
         close(fd);
         return 0;

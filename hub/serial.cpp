@@ -112,8 +112,11 @@ int serial_read(serial_worker *sws, char *buffer, int size) {
     uint64_t start = sys_now_ms();
     int n = serial_port_read(sws->serial_handle, buffer, size);
     if (n >= 0) return n;
-    // An unplugged board's port fails every read at once: keep to the read time-out, so that a device
-    // thread polling it does not spin.
+    // The port is gone (the board was unplugged): only opening it again brings the board back, and a
+    // board that never needs an LED frame would otherwise never get there.
+    sws->reopen = 1;
+    // It also fails every read at once: keep to the read time-out, so that a caller polling it does
+    // not spin.
     uint64_t timeout = (uint64_t)read_total_per_byte_ms * (unsigned)size + read_total_constant_ms;
     uint64_t spent = sys_now_ms() - start;
     if (spent < timeout) sys_sleep_ms((unsigned)(timeout - spent));

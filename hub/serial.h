@@ -3,8 +3,8 @@
 //
 // Principles of operation: every port is opened (platform/serial_port.h) with the same fixed line
 // settings (115200 8N1, no flow control) and time-outs, and each open ends with a 500 ms low pulse on
-// DTR, which resets an Arduino-type board. A read of n bytes returns when n bytes came, at the first gap of 50 ms after a
-// byte, or after 2n + 100 ms; a single write call gives up after 10n + 10 ms.
+// DTR, which resets an Arduino-type board. A read of n bytes returns when n bytes came, at the first gap of
+// 50 ms after a byte, or after 2n + 100 ms; a single write call gives up after 10n + 10 ms.
 //
 // Who touches what: `serial_workers` record n belongs to the device thread of device n once binding
 // has started it; the configuration loader writes the records' `port_name` and frame sizes on every
@@ -30,10 +30,10 @@
 
 struct serial_worker {
     sys_handle serial_thread_handle; // the device thread; -1 when it could not open its port
-    sys_handle serial_handle;                     // the open port, -1 when the device has none
-    std::atomic<int> running;                     // the device thread's loop runs while it is 1
-    std::atomic<int> reopen;        // set after a failed LED frame write; the thread reopens the port
-    char port_name[PORT_NAME_SIZE]; // such as COM5; empty = no port
+    sys_handle serial_handle;        // the open port, -1 when the device has none
+    std::atomic<int> running;        // the device thread's loop runs while it is 1
+    std::atomic<int> reopen;         // set when the port is gone (a failed read or LED frame write)
+    char port_name[PORT_NAME_SIZE];  // such as COM5; empty = no port
     int device_no;
     int frame_count;       // output sends so far; odd sends are 7-segment frames, even ones LED frames
     int idle_count;        // passes of the device thread since its last send
@@ -69,6 +69,7 @@ int serial_open(serial_worker *sws, const char *port_name, int baud);
 // count when every byte went out; 0 for a count of 0 or when one write call wrote nothing.
 int serial_write(serial_worker *sws, const char *bytes, int count);
 // One read of up to size bytes under the time-outs above: the bytes read, 0 on time-out or failure.
+// A failed read means the port is gone (unplugged, hung up): it sets sws->reopen, after the time-out.
 int serial_read(serial_worker *sws, char *buffer, int size);
 // Closes the record's port, if it has one, and sets serial_handle to -1.
 void serial_close(serial_worker *sws);

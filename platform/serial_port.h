@@ -31,7 +31,8 @@ struct serial_port_settings {
 };
 
 // Opens the port and sets it up, with DTR and RTS off; the handle, or SYS_NO_HANDLE when the port
-// cannot be opened or refuses the settings (a half-set-up port is closed again). A name too long for
+// cannot be opened or refuses the settings (a half-set-up port is closed again). A port is open once
+// at a time: an open of a port that is open already (in this or another program) fails. A name too long for
 // any port is not opened at all, as a cut name could name another port.
 sys_handle serial_port_open(const char *name, const serial_port_settings *settings);
 // One read of up to size bytes under the time-outs: the bytes read, 0 when the time-out passed with

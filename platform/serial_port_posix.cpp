@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -140,8 +141,16 @@ sys_handle serial_port_open(const char *name, const serial_port_settings *settin
     // never the controlling terminal, so a board that hangs up cannot signal the program.
     int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return SYS_NO_HANDLE;
-    if (fd >= max_ports || !set_line(fd, settings->baud, settings->stop_bits)) {
+    // One program's at a time, as a COM port is: two readers would split the board's events. The lock
+    // holds against every program that opens through here, root's too; TIOCEXCL also keeps out other
+    // programs of other users. A port held already is refused, as Windows refuses it.
+    if (fd >= max_ports || flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
+        return SYS_NO_HANDLE;
+    }
+    ioctl(fd, TIOCEXCL);
+    if (!set_line(fd, settings->baud, settings->stop_bits)) {
+        serial_port_close((sys_handle)fd);
         return SYS_NO_HANDLE;
     }
     port_settings[fd] = *settings;
@@ -214,7 +223,11 @@ bool serial_port_has_modem_lines(sys_handle port) {
 }
 
 void serial_port_close(sys_handle port) {
-    if (port != SYS_NO_HANDLE) close(fd_of(port));
+    if (port == SYS_NO_HANDLE) return;
+    // The exclusive mode belongs to the terminal, not to this descriptor: a pseudo-terminal whose other
+    // end stays open would keep it and refuse the next open of other users.
+    ioctl(fd_of(port), TIOCNXCL);
+    close(fd_of(port));
 }
 
 bool serial_port_same_name(const char *a, const char *b) {

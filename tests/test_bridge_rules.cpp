@@ -15,7 +15,7 @@ namespace {
 
 config_item load_item(const std::string &ini) {
     config_load_start();
-    EXPECT_EQ(0, ini_read_text(ini.c_str(), config_handler, nullptr, nullptr));
+    EXPECT_EQ(0, ini_read_text(ini.c_str(), config_handler, nullptr, config_fault_handler));
     config_publish();
     EXPECT_EQ(0, config_errors);
     return config_items[0];

@@ -266,8 +266,9 @@ TEST_F(DeviceThread, FramesShowTheItemsOfTheirDevice) {
     EXPECT_EQ("LED   1    ", led->text);
 }
 
-// The board is unplugged while the link is up: the next LED frame cannot be written, and the thread
-// tries its port name every 5 seconds until the board is back there.
+// The board is unplugged while the link is up: the failed read (or an LED frame that cannot be
+// written, whichever comes first) makes the thread try its port name every 5 seconds until the board
+// is back there.
 TEST_F(DeviceThread, AVanishedBoardIsOpenedAgainAtItsName) {
     auto board = board_for(1);
     std::string name = board->port_name();
@@ -283,7 +284,7 @@ TEST_F(DeviceThread, AVanishedBoardIsOpenedAgainAtItsName) {
     uint64_t first = sys_now_ms();
     ASSERT_TRUE(wait_until([&] { return occurrences(log_text(), trying) >= 2; }, 2 * wait_ms)) << log_text();
     EXPECT_LE(first + REOPEN_RETRY_MS - 500, sys_now_ms());
-    EXPECT_EQ(1, occurrences(log_text(), "Error of writing to serial port " + name));
+    EXPECT_LE(occurrences(log_text(), "Error of writing to serial port " + name), 1);
 
     ASSERT_TRUE(board->reappear()) << board->last_error();
     ASSERT_TRUE(wait_until([&] { return occurrences(log_text(), "Connected to serial port " + name) == 1; },
@@ -298,6 +299,40 @@ TEST_F(DeviceThread, AVanishedBoardIsOpenedAgainAtItsName) {
     ASSERT_EQ(1u, got.size());
     EXPECT_EQ(5, got[0].event_id);
     EXPECT_EQ(1, got[0].port_id);
+}
+
+// A board that is unplugged is noticed by the failed read alone: device 7, which writes only when its
+// board asks, and device 0 with the link down never write a frame that could fail.
+TEST_F(DeviceThread, AVanishedBoardIsOpenedAgainWithoutAnyWrite) {
+    const int devices[] = {7, 0};
+    std::unique_ptr<board_emu> boards[2];
+    std::unique_ptr<device_run> runs[2];
+    for (int i = 0; i < 2; i++) {
+        boards[i] = board_for(devices[i]);
+        runs[i] = std::make_unique<device_run>(serial_workers[devices[i]]);
+        ASSERT_TRUE(runs[i]->started());
+    }
+    for (auto &board : boards)
+        board->vanish();
+    for (auto &board : boards) {
+        const std::string trying = "Trying of port " + board->port_name() + " opening";
+        EXPECT_TRUE(wait_until([&] { return occurrences(log_text(), trying) >= 1; })) << log_text();
+    }
+    for (auto &board : boards)
+        ASSERT_TRUE(board->reappear()) << board->last_error();
+    for (int i = 0; i < 2; i++) {
+        const std::string connected = "Connected to serial port " + boards[i]->port_name();
+        EXPECT_TRUE(wait_until([&] { return occurrences(log_text(), connected) == 1; }, 2 * wait_ms))
+            << log_text();
+        EXPECT_EQ(0, occurrences(log_text(), "Error of writing to serial port " + boards[i]->port_name()));
+        // The presses after the replug arrive.
+        ASSERT_TRUE(boards[i]->press(20 + i));
+        std::vector<hub_event> got = events(1);
+        ASSERT_EQ(1u, got.size()) << devices[i];
+        EXPECT_EQ(20 + i, got[0].event_id);
+        EXPECT_EQ(devices[i], got[0].port_id);
+    }
+    EXPECT_EQ(0u, outputs(*boards[0]) + outputs(*boards[1]));
 }
 
 // Eight threads build frames while the main thread reloads the configuration (items, frame sizes,

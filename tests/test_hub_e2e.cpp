@@ -50,7 +50,9 @@ std::string hub_ini(const std::string &port_line, uint32_t key_offset = 0x0BE8) 
            "; gear lever: press down, release up\n"
            "[KEY0018]\n"
            "MODE = DISCRETE_EVENT\n"
-           "OFFSET = " + key + "\n"
+           "OFFSET = " +
+           key +
+           "\n"
            "SIZE = 4\n"
            "TYPE = INT\n"
            "1 = 16383\n"
@@ -86,8 +88,8 @@ class Hub : public ::testing::Test {
         hub_.stop();
         // Built with a sanitizer, the hub reports on its console; any report fails the test.
         std::string out = hub_.output();
-        for (const char *report : {"WARNING: ThreadSanitizer", "ERROR: AddressSanitizer", "runtime error:",
-                                   "ERROR: LeakSanitizer"})
+        for (const char *report : {"WARNING: ThreadSanitizer", "ERROR: AddressSanitizer",
+                                   "runtime error:", "ERROR: LeakSanitizer"})
             EXPECT_EQ(std::string::npos, out.find(report)) << report;
         if (HasFailure()) printf("--- hub output ---\n%s\n------------------\n", hub_.output().c_str());
     }
@@ -114,13 +116,14 @@ class Hub : public ::testing::Test {
         return false;
     }
     // Asks the board for output frames until one of the kind satisfies pred.
-    std::optional<board_frame> frame_with(board_frame_kind kind, const std::function<bool(const std::string &)> &pred,
-                                          int timeout_ms) {
+    std::optional<board_frame>
+    frame_with(board_frame_kind kind, const std::function<bool(const std::string &)> &pred, int timeout_ms) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         while (std::chrono::steady_clock::now() < until) {
             uint64_t since = board_->next_seq();
             board_->bang();
-            auto f = board_->wait_for(kind, [&](const board_frame &f) { return pred(f.payload); }, 300, since);
+            auto f = board_->wait_for(
+                kind, [&](const board_frame &f) { return pred(f.payload); }, 300, since);
             if (f) return f;
         }
         return std::nullopt;
@@ -141,15 +144,17 @@ TEST_F(Hub, APressReachesItsOffsetAndOffsetsReachTheBoard) {
     uint64_t from = sim_->next_write_sequence();
     b.press(0x12, 3); // {812}: a 3-digit frame, kind 8, id 0x12 = 18
     EXPECT_TRUE(wait_write(gear_offset, 16383, from, step_ms));
-    EXPECT_NE(std::string::npos, hub_.wait_for("event_type:008 port_id:00 event_id:0012(0018) value:0\n", step_ms));
+    EXPECT_NE(std::string::npos,
+              hub_.wait_for("event_type:008 port_id:00 event_id:0012(0018) value:0\n", step_ms));
 
     sim_->set_value(altitude_offset, 4, 12345);
-    auto seg = frame_with(board_frame_kind::seg7, [](const std::string &p) { return p.substr(0, 5) == "12345"; },
-                          step_ms);
+    auto seg = frame_with(
+        board_frame_kind::seg7, [](const std::string &p) { return p.substr(0, 5) == "12345"; }, step_ms);
     ASSERT_TRUE(seg) << "no 7-segment frame showed 12345";
     EXPECT_EQ(16u, seg->payload.size());
     EXPECT_EQ("12345           ", seg->payload);
-    auto led = frame_with(board_frame_kind::led, [](const std::string &p) { return p == "  1     "; }, step_ms);
+    auto led = frame_with(
+        board_frame_kind::led, [](const std::string &p) { return p == "  1     "; }, step_ms);
     EXPECT_TRUE(led) << "the gear LED did not light";
 
     from = sim_->next_write_sequence();
@@ -162,7 +167,8 @@ TEST_F(Hub, ABoardFoundByDetectionIsBoundToItsDeviceNumber) {
     write_file(dir_.path() / "ports.txt", b.port_path() + " - Emulated board - USB\\VID_2341&PID_8036\n");
     start_hub(hub_ini(""));
     ASSERT_NE(std::string::npos, hub_.wait_for("Link established to FSUIPC", start_ms));
-    ASSERT_NE(std::string::npos, hub_.wait_for("Thread for device:0 serial port: " + b.port_path() + " started", step_ms));
+    ASSERT_NE(std::string::npos,
+              hub_.wait_for("Thread for device:0 serial port: " + b.port_path() + " started", step_ms));
     EXPECT_EQ(1, b.count(board_frame_kind::det));
     uint64_t from = sim_->next_write_sequence();
     b.press(0x12, 3);
@@ -197,9 +203,10 @@ TEST_F(Hub, ReconnectsToASimulatorThatWasStoppedAndStartedAgain) {
     ASSERT_NE(std::string::npos, hub_.wait_for("IPC sendmessage failed all retries", reconnect_ms, mark));
     ASSERT_TRUE(sim_->start());
     sim_->set_value(altitude_offset, 4, 777);
-    ASSERT_NE(std::string::npos, hub_.wait_for("Link established to FSUIPC", reconnect_ms, mark)) << "no reconnection";
-    auto seg = frame_with(board_frame_kind::seg7, [](const std::string &p) { return p.substr(0, 5) == "  777"; },
-                          step_ms);
+    ASSERT_NE(std::string::npos, hub_.wait_for("Link established to FSUIPC", reconnect_ms, mark))
+        << "no reconnection";
+    auto seg = frame_with(
+        board_frame_kind::seg7, [](const std::string &p) { return p.substr(0, 5) == "  777"; }, step_ms);
     EXPECT_TRUE(seg) << "frames did not resume with the new value";
 }
 
@@ -210,14 +217,67 @@ TEST_F(Hub, ABoardUnpluggedAndPluggedInAgainIsReopened) {
     ASSERT_NE(std::string::npos, hub_.wait_for("Thread for device:0", step_ms));
 
     b.vanish();
-    // Idle sends go on every couple of seconds; the first LED frame that cannot be written starts the retries.
-    ASSERT_NE(std::string::npos, hub_.wait_for("Error of writing to serial port", reconnect_ms));
+    // The failed read starts the retries.
     ASSERT_NE(std::string::npos, hub_.wait_for("Trying of port", reconnect_ms));
     ASSERT_TRUE(b.reappear()) << b.last_error();
     ASSERT_NE(std::string::npos, hub_.wait_for("Connected to serial port", reconnect_ms));
     uint64_t from = sim_->next_write_sequence();
     b.press(0x12, 3);
     EXPECT_TRUE(wait_write(gear_offset, 16383, from, step_ms));
+}
+
+// A board belongs to one hub, as a COM port belongs to one program: a second hub started on the same
+// board cannot open it and gets none of its presses. The first hub finds the board in the port list
+// under its device path and opens it under its configured link name.
+TEST_F(Hub, ASecondHubCannotOpenABoardTheFirstHolds) {
+    board_emu &b = board(0, "ttyBoardX");
+    write_file(dir_.path() / "ports.txt", b.port_path() + " - Emulated board - USB\\VID_2341&PID_8036\n");
+    std::string ini = hub_ini("[SERIAL]\nPORT_0 = " + b.port_name() + "\n");
+    start_hub(ini);
+    ASSERT_NE(std::string::npos, hub_.wait_for("Link established to FSUIPC", start_ms));
+    ASSERT_NE(std::string::npos, hub_.wait_for("Thread for device:0", step_ms));
+
+    scratch_dir second_dir;
+    write_file(second_dir.path() / "tarvik.ini", ini);
+    hub_process second;
+    ASSERT_TRUE(second.start(TARVIK_PROGRAM, second_dir.path().string()));
+    EXPECT_NE(std::string::npos, second.wait_for("Link established to FSUIPC", start_ms)) << second.output();
+    b.press(0x12, 3);
+    EXPECT_NE(std::string::npos, hub_.wait_for("event_id:0012", step_ms));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    second.stop();
+    EXPECT_EQ(std::string::npos, second.output().find("Thread for device:0")) << second.output();
+    EXPECT_EQ(std::string::npos, second.output().find("event_id:0012")) << second.output();
+}
+
+// Entries of /dev/shm that name the offset-protocol block of process pid.
+std::vector<std::string> shared_blocks_of(pid_t pid) {
+    char prefix[64];
+    snprintf(prefix, sizeof prefix, "FsasmLib:IPC:%X:", (unsigned)pid);
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator("/dev/shm", error))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    return found;
+}
+
+// The hub ends only by a signal; the block it shares with the simulator must go with it whatever the
+// signal, as a Windows mapping dies with its process: no name is left behind for a later hub whose
+// process id repeats, or for anyone to fill /dev/shm with.
+TEST_F(Hub, NoSharedBlockOutlivesAHubEndedByASignal) {
+    for (int signal : {SIGTERM, SIGKILL}) {
+        hub_process hub;
+        write_file(dir_.path() / "tarvik.ini", hub_ini(""));
+        ASSERT_TRUE(hub.start(TARVIK_PROGRAM, dir_.path().string()));
+        ASSERT_NE(std::string::npos, hub.wait_for("Link established to FSUIPC", start_ms)) << hub.output();
+        pid_t pid = hub.pid();
+        EXPECT_EQ(std::vector<std::string>{}, shared_blocks_of(pid)) << "a name in use can be taken first";
+        kill(pid, signal);
+        EXPECT_NE(-1, hub.wait_exit(step_ms)) << signal;
+        EXPECT_EQ(std::vector<std::string>{}, shared_blocks_of(pid)) << signal;
+        for (const std::string &left : shared_blocks_of(pid))
+            unlink(left.c_str());
+    }
 }
 
 // The number of the line of text on which needle begins.

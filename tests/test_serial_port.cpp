@@ -72,6 +72,29 @@ TEST_F(PlatformPort, AReadOnAHungUpPortFailsAtOnce) {
     EXPECT_EQ(-1, serial_port_read(port_, buffer, sizeof buffer));
 }
 
+// As a COM port on Windows, a port is one program's at a time: two hubs in one directory must not both
+// read a board and split its events. A second open fails, by any name of the port, until the first
+// handle is closed.
+TEST_F(PlatformPort, IsOpenedOnlyOnceAtATime) {
+    port_ = serial_port_open(path_.c_str(), &two_stop_bits);
+    ASSERT_NE(SYS_NO_HANDLE, port_);
+    char link[] = "/tmp/tarvik-port-link-XXXXXX";
+    int made = mkstemp(link);
+    ASSERT_NE(-1, made);
+    close(made);
+    unlink(link);
+    ASSERT_EQ(0, symlink(path_.c_str(), link));
+    for (const char *name : {path_.c_str(), (const char *)link}) {
+        sys_handle second = serial_port_open(name, &two_stop_bits);
+        EXPECT_EQ(SYS_NO_HANDLE, second) << name;
+        serial_port_close(second);
+    }
+    serial_port_close(port_);
+    port_ = serial_port_open(link, &two_stop_bits);
+    EXPECT_NE(SYS_NO_HANDLE, port_) << "a closed port must open again";
+    unlink(link);
+}
+
 TEST(SerialPort, ReadsAndWritesWithoutAPortFail) {
     char buffer[4];
     EXPECT_EQ(-1, serial_port_read(SYS_NO_HANDLE, buffer, sizeof buffer));

@@ -177,8 +177,11 @@ TEST_F(PtyPort, CloseReleasesTheHandle) {
 
 TEST_F(PtyPort, UnclaimedPortsAreClosedAndTakenOnesKept) {
     serial_worker a{}, b{};
+    // Two ports: one port opens only once at a time.
+    int other_board, other_slave;
+    ASSERT_EQ(0, openpty(&other_board, &other_slave, nullptr, nullptr, nullptr));
     ASSERT_EQ(1, serial_open(&a, path_.c_str(), SERIAL_BAUD));
-    ASSERT_EQ(1, serial_open(&b, path_.c_str(), SERIAL_BAUD));
+    ASSERT_EQ(1, serial_open(&b, ttyname(other_slave), SERIAL_BAUD));
     for (port_entry &e : port_table) {
         e.name[0] = 0;
         e.handle = SYS_NO_HANDLE;
@@ -195,6 +198,8 @@ TEST_F(PtyPort, UnclaimedPortsAreClosedAndTakenOnesKept) {
     port_table[0].name[0] = 0;
     port_table[1].name[0] = 0;
     serial_close(&b);
+    close(other_slave);
+    close(other_board);
 }
 
 TEST(SerialOpen, APortThatRefusesTheLineSettingsIsClosedAgain) {

@@ -1,5 +1,5 @@
 // The stand-in's server for the hub's POSIX transport: a listening socket named after the window
-// class, one connection per message, the block opened by the name the message carries.
+// class, one connection per message, the block passed with the message as a descriptor.
 #include "sim_standin.h"
 
 #include "fsuipc.h"
@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -62,24 +63,16 @@ void forget_block(mapped_block *block) {
     *block = mapped_block();
 }
 
-// The client's block by its name: the one mapped already when it is still the same object (a client
-// that reconnects makes a new one, and a new process may reuse an old name).
-void *map_block(mapped_block *block, const char *name) {
-    char shm_name[96];
-    snprintf(shm_name, sizeof shm_name, "/%s", name);
-    int block_fd = shm_open(shm_name, O_RDWR | O_CLOEXEC, 0);
+// The client's block from the descriptor the message brought: the one mapped already when it is still
+// the same object (a client that reconnects makes a new one under a name it may have used before).
+void *map_block(mapped_block *block, const char *name, int block_fd) {
     struct stat s;
-    if (block_fd == -1 || fstat(block_fd, &s) != 0 || s.st_size < FSUIPC_BLOCK_SIZE) {
-        if (block_fd != -1) close(block_fd);
+    if (block_fd == -1 || fstat(block_fd, &s) != 0 || !S_ISREG(s.st_mode) || s.st_size < FSUIPC_BLOCK_SIZE)
         return nullptr;
-    }
-    if (block->view && block->name == name && block->device == s.st_dev && block->inode == s.st_ino) {
-        close(block_fd);
+    if (block->view && block->name == name && block->device == s.st_dev && block->inode == s.st_ino)
         return block->view;
-    }
     forget_block(block);
     void *view = mmap(nullptr, FSUIPC_BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, block_fd, 0);
-    close(block_fd);
     if (view == MAP_FAILED) return nullptr;
     block->name = name;
     block->device = s.st_dev;
@@ -88,12 +81,43 @@ void *map_block(mapped_block *block, const char *name) {
     return view;
 }
 
-void serve_connection(sim_standin *standin, mapped_block *block, int fd, int wake_fd) {
+// Reads what is there of the line into line + got; a descriptor that comes with it goes to *block_fd
+// (the first one; any more are closed). The bytes read, 0 at the end, -1 on failure.
+ssize_t read_part(int fd, char *line, size_t room, int *block_fd) {
+    struct iovec part = {line, room};
+    struct msghdr message;
+    memset(&message, 0, sizeof message);
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    union {
+        char bytes[CMSG_SPACE(4 * sizeof(int))];
+        struct cmsghdr align;
+    } control;
+    message.msg_control = control.bytes;
+    message.msg_controllen = sizeof control.bytes;
+    ssize_t n = recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
+    if (n < 0) return -1;
+    for (struct cmsghdr *c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+        size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; i++) {
+            int received;
+            memcpy(&received, CMSG_DATA(c) + i * sizeof(int), sizeof(int));
+            if (*block_fd == -1)
+                *block_fd = received;
+            else
+                close(received);
+        }
+    }
+    return n;
+}
+
+void serve_message(sim_standin *standin, mapped_block *block, int fd, int wake_fd, int *block_fd) {
     char line[160];
     size_t got = 0;
     while (got < sizeof line - 1) {
         if (!wait_readable(fd, wake_fd, 2000)) return;
-        ssize_t n = read(fd, line + got, sizeof line - 1 - got);
+        ssize_t n = read_part(fd, line + got, sizeof line - 1 - got, block_fd);
         if (n <= 0) return; // a probe that only looked for the window
         got += (size_t)n;
         line[got] = 0;
@@ -106,7 +130,7 @@ void serve_connection(sim_standin *standin, mapped_block *block, int fd, int wak
         answer(fd, 0); // a message the module does not know
         return;
     }
-    void *view = map_block(block, name);
+    void *view = map_block(block, name, *block_fd);
     if (!view) {
         answer(fd, 0);
         return;
@@ -117,6 +141,13 @@ void serve_connection(sim_standin *standin, mapped_block *block, int fd, int wak
         answer(fd, reply);
     else
         wait_readable(fd, wake_fd, -1); // until the client gives up and hangs up
+}
+
+void serve_connection(sim_standin *standin, mapped_block *block, int fd, int wake_fd) {
+    int block_fd = -1;
+    serve_message(standin, block, fd, wake_fd, &block_fd);
+    // The mapping, if one was made, keeps the block.
+    if (block_fd != -1) close(block_fd);
 }
 
 } // namespace
