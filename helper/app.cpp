@@ -1,9 +1,17 @@
 #include "app.h"
+#include "debug_console.h"
 #include "dialog.h"
+
+#include <clocale>
 
 #include <wx/image.h>
 
 bool keltoApp::OnInit() {
+    // Port names and test data go to a board in the C library's multibyte encoding: the user's, on
+    // every platform (only the character type follows the user; numbers keep the "C" rules).
+    setlocale(LC_CTYPE, "");
+    // The console lines are visible only while "Console ON/OFF" has the debug console open.
+    DebugConsoleStart();
     wxInitAllImageHandlers();
     {
         keltoDialog dialog(nullptr, wxID_ANY);

@@ -2,6 +2,7 @@
 // globals, the top-level layout, the event bindings, the timers and the constructor's last steps;
 // each notebook page and the device column are built in a dialog_<page>.cpp of their own.
 #include "dialog.h"
+#include "debug_console.h"
 #include "dialog_controls.h"
 
 #include <algorithm>
@@ -100,14 +101,15 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     GridAlphNum->AutoSizeColumns(true);
     GridDiscrete->AutoSizeColumns(true);
     Notebook1->Refresh();
+    udpServer.SetCallback(OnUdpData);
 }
 
 // The close box ends the dialog without "Quit"'s steps, possibly with the port open or the UDP receiver
 // running: their reader threads reach the dialog through DialogInstance, so they are stopped and waited
 // for first, before anything of the dialog goes. Destruction saves no settings.
 keltoDialog::~keltoDialog() {
-    serial.Close();
-    udpServer.Stop();
+    StopReaders();
+    DebugConsoleEnd();
     if (DialogInstance == this) DialogInstance = nullptr;
 }
 

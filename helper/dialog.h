@@ -3,10 +3,12 @@
 // a control.
 #pragma once
 
+#include "frames.h"
 #include "serial.h"
 #include "udp_server.h"
 
 #include <string>
+#include <vector>
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>
@@ -319,6 +321,10 @@ class keltoDialog : public wxDialog {
     KELTO_DIALOG_IDS(KELTO_DECLARE_ID)
 #undef KELTO_DECLARE_ID
 
+    // What the reader threads received, shown on the GUI thread in the order it arrived.
+    void ShowSerialItems(const std::vector<ReceivedItem> &items);
+    void ShowUdpItems(const std::vector<ReceivedItem> &items, udp_address sender);
+
     void RefreshPortList();
     void SaveSettings();
     void LoadSettings();
@@ -389,10 +395,29 @@ class keltoDialog : public wxDialog {
     void OnButtonQuitClick(wxCommandEvent &event);
     void OnTimerPollTrigger(wxTimerEvent &event);
     void OnTimerResetTrigger(wxTimerEvent &event);
+
+    void SetStatus(const wxString &text, const wxColour &colour);
+    DisplayContext CurrentDisplayContext() const;
+    void ApplyDisplay(const FrameDisplay &display);
+    TestData CurrentTestData() const;
+    void MirrorAlphNumGrid();
+    void MirrorDiscreteGrid();
+    void StopReaders();
 };
 
 // A control's text as the number module reads it (UTF-8).
 std::string Utf8(const wxString &text);
+// A control's text in the C library's multibyte encoding of the user's locale, as a port name or test
+// data for a board; empty when it cannot be converted. And back, for bytes a board sent.
+std::string LocaleBytes(const wxString &text);
+wxString FromLocaleBytes(const std::string &bytes);
+// One console line, with its colours: visible only while the debug console is open.
+void PrintConsoleLine(const ConsoleLine &line);
+
+// The reader threads' callbacks (DataCallback): they take the bytes into their road's frame buffer
+// and post the frames to the dialog.
+int OnSerialData(const char *data, int length);
+int OnUdpData(const char *data, int length);
 
 // Program-wide state of the dialog, all zero at program start.
 extern wxCheckBox *MaskBitCheckBoxes[32];  // the mask calculator's boxes, index = bit number

@@ -3,9 +3,18 @@
 #include "dialog.h"
 #include "dialog_controls.h"
 
+#include "com_ports.h"
+#include "debug_console.h"
+#include "numbers.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/config.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -98,21 +107,161 @@ wxSizer *keltoDialog::BuildDeviceColumn() {
     return column;
 }
 
-// The port list and the stored settings come with the serial port and the settings store.
-void keltoDialog::RefreshPortList() {}
-void keltoDialog::LoadSettings() {}
-void keltoDialog::SaveSettings() {}
+namespace {
+
+std::string Printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char *format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// The settings store: the registry on Windows (HKEY_CURRENT_USER\Software\TarvikConfigHelper), a file
+// of the user's own elsewhere. Each load or save opens it anew; closing it writes the values out.
+std::unique_ptr<wxConfigBase> OpenSettings() {
+    return std::make_unique<wxConfig>("TarvikConfigHelper", wxEmptyString, wxEmptyString, wxEmptyString,
+                                      wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+}
+
+// Room for the port list's text; a port name is far shorter than a line's 99 characters.
+const int PortListSize = 2048;
+const int PortLineMax = 99;
+// The UDP ports a receiver can be bound to; 0 would let the system choose one nobody knows.
+const int32_t UdpPortMin = 1, UdpPortMax = 65535;
+
+} // namespace
+
+void keltoDialog::RefreshPortList() {
+    ComboBoxPort->Clear();
+    char text[PortListSize];
+    if (EnumerateComPorts(text, sizeof text) == 0) return;
+    std::string line;
+    for (const char *c = text; *c; c++) {
+        if (*c == '\r') continue;
+        if (*c == '\n') {
+            ComboBoxPort->Append(wxGetTranslation(FromLocaleBytes(line)));
+            line.clear();
+        } else if ((int)line.size() < PortLineMax) {
+            line += *c;
+        }
+    }
+}
+
+void keltoDialog::LoadSettings() {
+    std::unique_ptr<wxConfigBase> settings = OpenSettings();
+    ComboBoxPort->SetValue(settings->Read("SerialPort", "Select port"));
+    ComboBoxBaudrate->SetValue(settings->Read("BaudRate", "115200"));
+}
+
+void keltoDialog::SaveSettings() {
+    std::unique_ptr<wxConfigBase> settings = OpenSettings();
+    settings->Write("SerialPort", ComboBoxPort->GetValue());
+    settings->Write("BaudRate", ComboBoxBaudrate->GetValue());
+}
 
 void keltoDialog::OnButtonRefreshListClick(wxCommandEvent &) {
     RefreshPortList();
 }
-void keltoDialog::OnButtonOpenClick(wxCommandEvent &) {}
-void keltoDialog::OnButtonResetClick(wxCommandEvent &) {}
-void keltoDialog::OnTimerResetTrigger(wxTimerEvent &) {}
-void keltoDialog::OnButtonCloseClick(wxCommandEvent &) {}
-void keltoDialog::OnButtonUdpStartClick(wxCommandEvent &) {}
-void keltoDialog::OnButtonUdpStopClick(wxCommandEvent &) {}
-void keltoDialog::OnButtonConsoleClick(wxCommandEvent &) {}
+
+void keltoDialog::OnButtonOpenClick(wxCommandEvent &) {
+    SetStatus(_("Disconnected"), wxColour(128, 128, 0));
+    serial.SetCallback(OnSerialData);
+    std::string port = LocaleBytes(ComboBoxPort->GetValue());
+    int32_t baud = 0;
+    // A rate that is no number, as a stored setting may hold, is refused like a port that cannot open.
+    bool opened = ReadLong32(Utf8(ComboBoxBaudrate->GetValue()), baud) && baud > 0 &&
+                  serial.Open(port.c_str(), baud) == 1;
+    if (!opened) {
+        PrintConsoleLine({COLOR_RED, Printf("Could not open port %s\n", port.c_str()), COLOR_NORMAL});
+        return;
+    }
+    PollCountdown = PollStartCountdown;
+    SaveSettings();
+    ButtonOpen->Disable();
+    ButtonClose->Enable();
+    ButtonReset->Enable();
+    ComboBoxPort->Disable();
+    PrintConsoleLine({COLOR_GREEN, Printf("Port %s opened at %d\n", port.c_str(), (int)baud), COLOR_NORMAL});
+}
+
+void keltoDialog::OnButtonResetClick(wxCommandEvent &) {
+    SetStatus(_("Disconnected"), wxColour(128, 128, 0));
+    ticksSinceFrame = 0;
+    PollCountdown = PollStartCountdown;
+    serial.DtrOff();
+    TimerReset.Start(500, wxTIMER_CONTINUOUS);
+}
+
+void keltoDialog::OnTimerResetTrigger(wxTimerEvent &) {
+    serial.DtrOn();
+    TimerReset.Stop();
+}
+
+void keltoDialog::OnButtonCloseClick(wxCommandEvent &) {
+    SetStatus(_("Disconnected"), wxColour(128, 128, 0));
+    PollCountdown = 0;
+    ButtonClose->Disable();
+    ButtonOpen->Enable();
+    ButtonReset->Disable();
+    ComboBoxPort->Enable();
+    // A reset pulse still running would end on a closed port, or on the next one opened.
+    TimerReset.Stop();
+    serial.Close();
+    PrintConsoleLine(
+        {ColourNone, Printf("Port %s closed\n", LocaleBytes(ComboBoxPort->GetValue()).c_str()), ColourNone});
+}
+
+void keltoDialog::OnButtonUdpStartClick(wxCommandEvent &) {
+    int32_t port = 0;
+    if (!ReadLong32(Utf8(TextCtrlUdpPort->GetValue()), port) || port < UdpPortMin || port > UdpPortMax)
+        return;
+    if (udpServer.Start(port) != 0) return;
+    ButtonUdpStart->Disable();
+    TextCtrlUdpPort->Disable();
+    ButtonUdpStop->Enable();
+}
+
+void keltoDialog::OnButtonUdpStopClick(wxCommandEvent &) {
+    udpServer.Stop();
+    ButtonUdpStart->Enable();
+    TextCtrlUdpPort->Enable();
+    ButtonUdpStop->Disable();
+}
+
+void keltoDialog::OnButtonConsoleClick(wxCommandEvent &) {
+    consoleOn ^= 1;
+    if (consoleOn & 1) {
+        DebugConsoleOpen();
+        CheckBoxInputsOnly->Enable();
+    } else {
+        DebugConsoleClose();
+        CheckBoxInputsOnly->Disable();
+    }
+}
+
 void keltoDialog::OnButtonQuitClick(wxCommandEvent &) {
+    TimerReset.Stop();
+    if (PollCountdown != 0) {
+        SaveSettings();
+        serial.Close();
+        PrintConsoleLine({ColourNone,
+                          Printf("Port %s closed\n", LocaleBytes(ComboBoxPort->GetValue()).c_str()),
+                          ColourNone});
+    }
+    PrintConsoleLine({ColourNone, "Program closed\n", ColourNone});
+    // The receiver's thread posts to this dialog: it ends before the dialog does.
+    udpServer.Stop();
     Close(false);
+}
+
+// The close box ends the dialog without "Quit": the reader threads end here, before the controls they
+// post to go.
+void keltoDialog::StopReaders() {
+    TimerReset.Stop();
+    TimerPoll.Stop();
+    udpServer.Stop();
+    serial.Close();
 }

@@ -2,8 +2,13 @@
 #include "dialog.h"
 #include "dialog_controls.h"
 
+#include "numbers.h"
+
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/grid.h>
+#include <wx/textctrl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -70,6 +75,75 @@ wxPanel *keltoDialog::BuildDiscreteIndicPage(wxNotebook *book) {
     return Panel5;
 }
 
-// The poll timer and "Clear outputs" drive these pages; they come with the serial port.
-void keltoDialog::OnClearOutputsClick(wxCommandEvent &) {}
-void keltoDialog::OnTimerPollTrigger(wxTimerEvent &) {}
+// The grids show what the next frames carry, not what the user types into them; the next frame tick
+// that mirrors a grid writes every cell again.
+void keltoDialog::OnClearOutputsClick(wxCommandEvent &) {
+    ClearTestPayloads(SevenSegFrame, LedFrame);
+}
+
+void keltoDialog::OnTimerPollTrigger(wxTimerEvent &) {
+    PollAction action = PollStep(PollCountdown, PollTick, SelectedPage);
+    if (!action.active) return;
+    PlaceTestData(CurrentTestData(), SevenSegFrame, LedFrame);
+
+    const bool quiet = CheckBoxInputsOnly->IsChecked();
+    int writes = 0, failed = 0;
+    auto send = [&](const char *bytes, int length, const ConsoleLine &line) {
+        writes++;
+        if (serial.Write(bytes, length) == -1) failed++;
+        if (!quiet) PrintConsoleLine(line);
+    };
+    if (action.sevenSeg) {
+        int length = PrepareSevenSegFrame(SevenSegFrame);
+        send(SevenSegFrame, length, TestFrameLine(SevenSegFrame));
+        MirrorAlphNumGrid();
+    }
+    if (action.led) {
+        int length = PrepareLedFrame(LedFrame);
+        MirrorDiscreteGrid();
+        send(LedFrame, length, TestFrameLine(LedFrame));
+    }
+    if (action.detect) send("{DET}", 5, DetectLine());
+
+    switch (PollWatchdog(writes, failed, ticksSinceFrame)) {
+    case StatusChange::CommError: SetStatus(_("Comm.Error"), wxColour(255, 0, 0)); break;
+    case StatusChange::Disconnected: SetStatus(_("Disconnected"), wxColour(128, 128, 0)); break;
+    case StatusChange::None: break;
+    }
+}
+
+// The fields of page "Indication" that say what test data goes where: a number that is none counts as 0.
+TestData keltoDialog::CurrentTestData() const {
+    TestData test;
+    int selection = ChoiceIndicType->GetSelection();
+    test.indicType = selection == 0 ? IndicNumeric : selection == 1 ? IndicDiscrete : IndicNone;
+    struct {
+        wxTextCtrl *field;
+        int32_t &value;
+    } numbers[] = {{TextCtrlIndicDevice, test.device},
+                   {TextCtrlIndicPosition, test.position},
+                   {TextCtrlIndicLength, test.length}};
+    for (auto &n : numbers)
+        if (!ReadLong32(Utf8(n.field->GetValue()), n.value)) n.value = 0;
+    test.data = LocaleBytes(TextCtrlIndicTestData->GetValue());
+    return test;
+}
+
+// Each cell is written on every frame tick, changed or not; one batch keeps that to one repaint.
+void keltoDialog::MirrorAlphNumGrid() {
+    GridAlphNum->BeginBatch();
+    for (int row = 0; row < AlphNumRows; row++)
+        for (int col = 0; col < AlphNumCols; col++)
+            GridAlphNum->SetCellValue(row, col,
+                                      FromLocaleBytes(std::string(1, AlphNumCell(SevenSegFrame, row, col))));
+    GridAlphNum->EndBatch();
+}
+
+void keltoDialog::MirrorDiscreteGrid() {
+    GridDiscrete->BeginBatch();
+    for (int row = 0; row < DiscreteRows; row++)
+        for (int col = 0; col < DiscreteCols; col++)
+            if (char cell = DiscreteCell(LedFrame, row, col))
+                GridDiscrete->SetCellValue(row, col, wxString(cell));
+    GridDiscrete->EndBatch();
+}
