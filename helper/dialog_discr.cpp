@@ -118,9 +118,11 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
 
     wxFlexGridSizer *cyclingRow = new wxFlexGridSizer(0, 3, 0, 0);
     wxString cyclingItems[] = {_("Loop  (e.g. HDG, CRS)"), _("Limits (e.g. IAS, ALT) ")};
+    // One column, the items one below the other. wxMSW reads a style without either flag as columns,
+    // wxGTK as rows (the two items side by side): say it.
     RadioBoxCycling =
         new wxRadioBox(Panel1, ID_RADIOBOX1, _("Cycling options"), wxDefaultPosition, wxDefaultSize, 2,
-                       cyclingItems, 1, 0, wxDefaultValidator, _T("ID_RADIOBOX1"));
+                       cyclingItems, 1, wxRA_SPECIFY_COLS, wxDefaultValidator, _T("ID_RADIOBOX1"));
     cyclingRow->Add(RadioBoxCycling, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     cyclingRow->Add(57, 20, 1, wxALL | wxALIGN_CENTER, 5);
     ButtonDiscrAddSection = NewButton(Panel1, IDN(ID_BUTTON5), _("Add control section"), FieldSize(131, 43));

@@ -185,6 +185,16 @@ TEST_F(HelperDialogTest, DiscrPageOpensWithSpdtFields) {
     EXPECT_FALSE(Enabled("ID_RADIOBOX1"));
 }
 
+// "Cycling options" is one column: narrower than its two items side by side, as tall as its title and
+// two lines.
+TEST_F(HelperDialogTest, CyclingOptionsStandOneBelowTheOther) {
+    wxRadioBox *cycling = Find<wxRadioBox>("ID_RADIOBOX1");
+    const int sideBySide =
+        cycling->GetTextExtent(cycling->GetString(0)).x + cycling->GetTextExtent(cycling->GetString(1)).x;
+    EXPECT_LT(cycling->GetSize().x, sideBySide);
+    EXPECT_GT(cycling->GetSize().y, 3 * cycling->GetTextExtent(cycling->GetString(0)).y);
+}
+
 TEST_F(HelperDialogTest, AnyDataChoiceResetsCyclingToLoop) {
     // The data choices of all three pages; the size choices of NumCtrls and Indication have no handler.
     const char *bound[] = {"ID_CHOICE1",  "ID_CHOICE8", "ID_CHOICE11", "ID_CHOICE9",
