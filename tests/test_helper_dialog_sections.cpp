@@ -15,7 +15,7 @@ class SectionButtons : public HelperDialogTest {
     void ShowAxes() { ShowPage(5); }
 };
 
-// "DiscrCtrls" as the Part's first example fills it: event 18, offset 0BC0, "0:" 0, "1:" 1, the rest at
+// "DiscrCtrls" as a gear switch fills it: event 18, offset 0BC0, "0:" 0, "1:" 1, the rest at
 // the page's defaults (SPDT, Integer, size 2, Normal).
 const char gearSwitch[] = "[Key0018]\r\nmode: discrete_event\r\noffset: 0BC0\r\nsize:2\r\ntype: int\r\n"
                           "0: 0\r\n1: 1\r\n\r\n";

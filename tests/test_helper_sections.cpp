@@ -124,7 +124,7 @@ TEST_F(Sections, LineHelpers) {
 
 namespace {
 
-// The Part's first example: "EvID(decimal)" 18, offset 0BC0, "Integer", size "2", "Normal", "0:" 0, "1:" 1.
+// A gear switch: "EvID(decimal)" 18, offset 0BC0, "Integer", size "2", "Normal", "0:" 0, "1:" 1.
 DiscreteControlPage GearSwitch() {
     DiscreteControlPage p;
     p.evId = "18";
@@ -192,7 +192,7 @@ TEST_F(Sections, DiscreteControlSection) {
     ExpectWhole(cases, GearSwitch, DiscreteControlSection);
 }
 
-// Fields read the Part's way; each case shows in a part of the section.
+// Fields read as the page reads them; each case shows in a part of the section.
 TEST_F(Sections, DiscreteControlFieldReading) {
     const PartCase<DiscreteControlPage> cases[] = {
         {"empty event id", [](DiscreteControlPage &p) { p.evId = ""; }, "[Key0000]\r\n"},
@@ -230,7 +230,7 @@ TEST_F(Sections, TwoPressesAppendTwoWholeBlocks) {
 
 namespace {
 
-// The Part's example: "EvId(decimal)" 18, offset 3110, "Integer", size "8", ControlID 725.
+// A numeric control: "EvId(decimal)" 18, offset 3110, "Integer", size "8", ControlID 725.
 NumericControlPage ThrottleLever() {
     NumericControlPage p;
     p.evId = "18";
@@ -323,7 +323,7 @@ TEST_F(Sections, NumericControlLineOnlyForOffsetsBeginningWith3110) {
 
 namespace {
 
-// The Part's example: a numeric indication ALT at offset 0574, size 4, device 1, length 5, factor 0.5.
+// A numeric indication: ALT at offset 0574, size 4, device 1, length 5, factor 0.5.
 IndicationPage Altitude() {
     IndicationPage p;
     p.indicType = 0;
@@ -450,7 +450,7 @@ TEST_F(Sections, AxisSection) {
     ExpectWhole(cases, Throttle, AxisSection);
 }
 
-// Fields and numbers read and written the Part's way; each case shows in a part of the section.
+// Fields and numbers read and written as the page does; each case shows in a part of the section.
 TEST_F(Sections, AxisFieldsAndCalibration) {
     const PartCase<AxisPage> cases[] = {
         {"centre text ignored without the check box", [](AxisPage &p) { p.devCenter = "512"; },
