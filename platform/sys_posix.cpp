@@ -93,8 +93,11 @@ int sys_thread_join(sys_handle thread) {
 }
 
 int sys_own_path(char *path, int size) {
+    if (size < 2) return 0;
+    // readlink cuts a longer path silently; a path that fills the buffer may be cut, and a cut path
+    // could name another program, so it counts as a failure, as on Windows.
     ssize_t n = readlink("/proc/self/exe", path, (size_t)size - 1);
-    if (n <= 0) return 0;
+    if (n <= 0 || n >= size - 1) return 0;
     path[n] = 0;
     return (int)n;
 }
