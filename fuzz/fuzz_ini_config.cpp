@@ -27,7 +27,8 @@ void fresh_hub() {
         w.numeric_outs_max = 0;
         w.discrete_outs_max = 0;
     }
-    for (const settings_row &row : settings_table) row.destination[0] = 0;
+    for (const settings_row &row : settings_table)
+        row.destination[0] = 0;
 }
 
 void check(bool ok) {
@@ -38,7 +39,8 @@ void check(bool ok) {
 const int32_t sample_values[] = {0, 1, -1, 5, 12345, 99999999, -99999999, INT32_MAX, INT32_MIN, 0x7FFF};
 
 void build_frames() {
-    for (int i = 0; i < CONFIG_ITEMS_MAX; i++) out_values[i] = sample_values[i % (sizeof sample_values / sizeof *sample_values)];
+    for (int i = 0; i < CONFIG_ITEMS_MAX; i++)
+        out_values[i] = sample_values[i % (sizeof sample_values / sizeof *sample_values)];
     // Exactly the sizes the device thread uses, on the heap, so that one byte past them is caught.
     char *seg7 = (char *)malloc(SEG7_FRAME_SIZE);
     char *led = (char *)malloc(LED_FRAME_SIZE);

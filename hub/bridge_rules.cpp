@@ -3,9 +3,6 @@
 #include "le_bytes.h"
 #include "number_conv.h"
 
-#include <cfloat>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -35,13 +32,6 @@ uint32_t float_bits(float f) {
     uint32_t v;
     memcpy(&v, &f, sizeof v);
     return v;
-}
-
-// Beyond the float's range the FPU would give an infinity; say so rather than leave it undefined.
-float to_float(double d) {
-    if (d > FLT_MAX) return HUGE_VALF;
-    if (d < -FLT_MAX) return -HUGE_VALF;
-    return (float)d;
 }
 
 // Truncated toward zero; what does not fit (NaN included) becomes 0x80000000, the value the FPU's
@@ -133,7 +123,7 @@ void set_numeric(const config_item &item, int32_t value, uint8_t *buffer) {
     double f = item.factor != 0 ? item.factor : 1.0;
     double scaled = ((double)value - item.zoffset) / f;
     if (item.type == TYPE_FLOAT)
-        put_u32(buffer, float_bits(to_float(scaled)));
+        put_u32(buffer, float_bits(float_of(scaled)));
     else
         store_number(item, buffer, (uint32_t)to_int32(scaled) & size_mask(item.size));
 }
@@ -144,7 +134,7 @@ float string_number(const config_item &item, const uint8_t *raw) {
     memcpy(text, raw, sizeof text);
     uint32_t bytes = item_bytes(item);
     text[bytes > 0 ? bytes - 1 : 0] = 0;
-    return to_float(atof(text));
+    return float_value(text);
 }
 
 } // namespace

@@ -19,7 +19,9 @@ const unsigned reconnect_wait_ms = 5000;
 // idle hub does not spin a core; a key is seen at the latest after this wait.
 const unsigned idle_wait_ms = 20;
 
-bool is_reload_key(int key) { return ((key & ~0x20) & 0xFFFF) == 'L'; }
+bool is_reload_key(int key) {
+    return ((key & ~0x20) & 0xFFFF) == 'L';
+}
 
 void print_event(const hub_event &e) {
     printf("event_type:%03d port_id:%02d event_id:%04X(", e.event_type, e.port_id, e.event_id);

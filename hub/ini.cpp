@@ -1,15 +1,13 @@
 #include "ini.h"
 
+#include "number_conv.h"
+
 #include <cstring>
 
 namespace {
 
 // The next byte of the input, or EOF at its end.
 typedef int (*byte_reader)(void *stream);
-
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 char *rstrip(char *s) {
     char *p = s + strlen(s);

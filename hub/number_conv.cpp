@@ -100,9 +100,12 @@ int32_t dec_value(const char *text) {
     return value;
 }
 
-float float_value(const char *text) {
-    double d = atof(text);
+float float_of(double d) {
     if (d > FLT_MAX) return HUGE_VALF;
     if (d < -FLT_MAX) return -HUGE_VALF;
     return (float)d;
+}
+
+float float_value(const char *text) {
+    return float_of(atof(text));
 }

@@ -33,6 +33,8 @@ uint32_t int_to_bcd(uint32_t v);
 bool dec_read(const char *text, int32_t *value);
 // dec_read's value.
 int32_t dec_value(const char *text);
-// atof, stored as a 32-bit float; numbers beyond its range become infinities, as the FPU would make
-// them.
+// A number stored as a 32-bit float; numbers beyond its range become infinities, as the FPU would make
+// them (a plain conversion leaves them undefined).
+float float_of(double d);
+// atof, stored as a 32-bit float by float_of.
 float float_value(const char *text);

@@ -40,7 +40,7 @@ void port_name_by_id(int device_id, char *dest, int size) {
 
 sys_handle port_take_by_name(const char *name) {
     for (port_entry &entry : port_table)
-        if (serial_same_port(entry.name, name)) {
+        if (serial_port_same_name(entry.name, name)) {
             sys_handle handle = entry.handle;
             entry.handle = SYS_NO_HANDLE;
             return handle;
@@ -51,7 +51,7 @@ sys_handle port_take_by_name(const char *name) {
 void port_close_unclaimed() {
     for (port_entry &entry : port_table)
         if (entry.handle != SYS_NO_HANDLE) {
-            serial_close_handle(entry.handle);
+            serial_port_close(entry.handle);
             entry.handle = SYS_NO_HANDLE;
         }
 }
@@ -124,16 +124,8 @@ int serial_read(serial_worker *sws, char *buffer, int size) {
 }
 
 void serial_close(serial_worker *sws) {
-    serial_close_handle(sws->serial_handle);
+    serial_port_close(sws->serial_handle);
     sws->serial_handle = SYS_NO_HANDLE;
-}
-
-void serial_close_handle(sys_handle handle) {
-    serial_port_close(handle);
-}
-
-bool serial_same_port(const char *a, const char *b) {
-    return serial_port_same_name(a, b);
 }
 
 void serial_run(serial_worker *sws) {

@@ -56,7 +56,7 @@ void port_mark_mentioned(int n);
 void port_clear_mentioned();
 // The name of the first entry whose device id is device_id, cut to fit size bytes; empty when none.
 void port_name_by_id(int device_id, char *dest, int size);
-// Hands over the handle of the first entry with that name (serial_same_port), once: the entry's
+// Hands over the handle of the first entry with that name (serial_port_same_name), once: the entry's
 // handle becomes -1. -1 when no entry has that name.
 sys_handle port_take_by_name(const char *name);
 // Closes every handle the table still holds.
@@ -73,11 +73,5 @@ int serial_write(serial_worker *sws, const char *bytes, int count);
 int serial_read(serial_worker *sws, char *buffer, int size);
 // Closes the record's port, if it has one, and sets serial_handle to -1.
 void serial_close(serial_worker *sws);
-// Closes a port handle; -1 is ignored.
-void serial_close_handle(sys_handle handle);
-// Whether two port names name the same port as the hub compares them: exactly on Windows, where the
-// names are the system's own COM names; ignoring case here, where device names are lower case but a
-// configured name arrives upper-cased, as serial_open finds it.
-bool serial_same_port(const char *a, const char *b);
 void serial_run(serial_worker *sws);
 int serial_running(serial_worker *sws);

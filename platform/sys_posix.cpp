@@ -41,32 +41,34 @@ void *thread_entry(void *p) {
     }
     return (void *)(intptr_t)a.proc(a.arg);
 }
+
+// Creates the thread with its start arguments; false, with nothing left allocated, when it cannot.
+bool create_thread(sys_thread_proc proc, void *arg, sem_t *handle_stored, pthread_t *t) {
+    auto *a = (thread_start_args *)malloc(sizeof(thread_start_args));
+    if (!a) return false;
+    *a = thread_start_args{proc, arg, handle_stored};
+    if (pthread_create(t, nullptr, thread_entry, a) == 0) return true;
+    free(a);
+    return false;
+}
 } // namespace
 
 sys_handle sys_thread_start(sys_thread_proc proc, void *arg, sys_handle *handle_out) {
-    auto *a = (thread_start_args *)malloc(sizeof(thread_start_args));
-    if (!a) return SYS_NO_HANDLE;
-    a->proc = proc;
-    a->arg = arg;
-    a->handle_stored = nullptr;
+    sem_t *handle_stored = nullptr;
     if (handle_out) {
-        a->handle_stored = (sem_t *)malloc(sizeof(sem_t));
-        if (!a->handle_stored || sem_init(a->handle_stored, 0, 0) != 0) {
-            free(a->handle_stored);
-            free(a);
-            *handle_out = SYS_NO_HANDLE;
+        *handle_out = SYS_NO_HANDLE;
+        handle_stored = (sem_t *)malloc(sizeof(sem_t));
+        if (!handle_stored || sem_init(handle_stored, 0, 0) != 0) {
+            free(handle_stored);
             return SYS_NO_HANDLE;
         }
     }
-    sem_t *handle_stored = a->handle_stored;
     pthread_t t;
-    if (pthread_create(&t, nullptr, thread_entry, a) != 0) {
+    if (!create_thread(proc, arg, handle_stored, &t)) {
         if (handle_stored) {
             sem_destroy(handle_stored);
             free(handle_stored);
-            *handle_out = SYS_NO_HANDLE;
         }
-        free(a);
         return SYS_NO_HANDLE;
     }
     // Threads are never joined: they run until the process ends, as on Windows.
@@ -79,17 +81,8 @@ sys_handle sys_thread_start(sys_thread_proc proc, void *arg, sys_handle *handle_
 }
 
 sys_handle sys_thread_start_joinable(sys_thread_proc proc, void *arg) {
-    auto *a = (thread_start_args *)malloc(sizeof(thread_start_args));
-    if (!a) return SYS_NO_HANDLE;
-    a->proc = proc;
-    a->arg = arg;
-    a->handle_stored = nullptr;
     pthread_t t;
-    if (pthread_create(&t, nullptr, thread_entry, a) != 0) {
-        free(a);
-        return SYS_NO_HANDLE;
-    }
-    return (sys_handle)t;
+    return create_thread(proc, arg, nullptr, &t) ? (sys_handle)t : SYS_NO_HANDLE;
 }
 
 int sys_thread_join(sys_handle thread) {
@@ -100,8 +93,11 @@ int sys_thread_join(sys_handle thread) {
 }
 
 int sys_own_path(char *path, int size) {
+    if (size < 2) return 0;
+    // readlink cuts a longer path silently; a path that fills the buffer may be cut, and a cut path
+    // could name another program, so it counts as a failure, as on Windows.
     ssize_t n = readlink("/proc/self/exe", path, (size_t)size - 1);
-    if (n <= 0) return 0;
+    if (n <= 0 || n >= size - 1) return 0;
     path[n] = 0;
     return (int)n;
 }

@@ -74,10 +74,10 @@ TEST(PortTakeByName, ComparesNamesAsThePlatformDoes) {
     set_entry(0, "ttyACM0", 1, 1003);
     // Windows names are the system's own COM names, compared exactly; here a configured name arrives
     // upper-cased and still names the lower-case device.
-    bool ignoring_case = serial_same_port("ttyACM0", "TTYACM0");
+    bool ignoring_case = serial_port_same_name("ttyACM0", "TTYACM0");
     EXPECT_EQ(ignoring_case ? 1003 : SYS_NO_HANDLE, port_take_by_name("TTYACM0"));
-    EXPECT_FALSE(serial_same_port("ttyACM0", "ttyACM1"));
-    EXPECT_TRUE(serial_same_port("COM4", "COM4"));
+    EXPECT_FALSE(serial_port_same_name("ttyACM0", "ttyACM1"));
+    EXPECT_TRUE(serial_port_same_name("COM4", "COM4"));
     clear_table();
 }
 

@@ -1,10 +1,11 @@
 // The thread layer's promises: a thread may overwrite the place its handle was stored in; a joinable
-// thread is waited for and gives back its result.
+// thread is waited for and gives back its result. The program's own path comes whole or not at all.
 #include "sys.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +56,21 @@ TEST(SysThreadJoin, WaitsForTheThreadAndGivesItsResult) {
     // Read after the join without a lock: ThreadSanitizer sees the join as the ordering.
     EXPECT_GT(s.passes, 0);
     EXPECT_EQ(-1, sys_thread_join(SYS_NO_HANDLE));
+}
+
+// The path starts the detached copy: a cut one could name another program.
+TEST(SysOwnPath, GivesTheWholePathOrNothing) {
+    char path[1024];
+    int length = sys_own_path(path, (int)sizeof path);
+    ASSERT_GT(length, 0);
+    EXPECT_EQ((size_t)length, strlen(path));
+    for (int size : {length, 1, 0}) {
+        char small[1024];
+        EXPECT_EQ(0, sys_own_path(small, size)) << size;
+    }
+    char exact[1024];
+    EXPECT_EQ(length, sys_own_path(exact, length + 2));
+    EXPECT_STREQ(path, exact);
 }
 
 } // namespace

@@ -27,7 +27,8 @@ namespace {
 
 LRESULT serve_message(sim_standin::server *s, WPARAM atom) {
     char name[80];
-    if (!GlobalGetAtomNameA((ATOM)atom, name, sizeof name) || !sim_standin::valid_mapping_name(name)) return 0;
+    if (!GlobalGetAtomNameA((ATOM)atom, name, sizeof name) || !sim_standin::valid_mapping_name(name))
+        return 0;
     HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
     if (!mapping) return 0;
     void *view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
