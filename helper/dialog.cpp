@@ -24,14 +24,14 @@
 wxCheckBox *MaskBitCheckBoxes[32];
 wxTextCtrl *AxisValueTextCtrls[16];
 int PollCountdown;
-char LedFrame[70];
-char SevenSegFrame[134];
+char LedFrame[LedFrameSize];
+char SevenSegFrame[SevenSegFrameSize];
 int SelectedPage;
 keltoDialog *DialogInstance;
 int PollTick;
-char SerialFrameBuf[2000];
+char SerialFrameBuf[FrameBufferSize];
 int SerialFrameLen;
-char UdpFrameBuf[2000];
+char UdpFrameBuf[FrameBufferSize];
 int UdpFrameLen;
 
 #define KELTO_DEFINE_ID(name) const long keltoDialog::name = wxNewId();
@@ -91,8 +91,8 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     UpdateIndicFields();
     // The test payloads start as 128 blanks and 64 "0"; the poll timer writes each frame's header and
     // closing brace before it sends the frame.
-    std::memset(SevenSegFrame, ' ', 133);
-    std::memset(LedFrame, '0', 69);
+    std::memset(SevenSegFrame, ' ', SevenSegSendSize);
+    std::memset(LedFrame, '0', LedSendSize);
     ButtonReset->Disable();
     TimerReset.Stop();
     consoleOn = 0;
