@@ -191,10 +191,6 @@ std::string Utf8(const wxString &text) {
     return std::string(text.utf8_str());
 }
 
-wxSize keltoDialog::FieldSize(int width, int height) {
-    return wxSize(width, height);
-}
-
 // The layout's pixel sizes suit Windows' controls and fonts; other toolkits draw taller controls with
 // wider padding. A control never gets less than the toolkit needs to show its items or its text; where
 // the layout asks for more, it keeps that.

@@ -347,7 +347,6 @@ class keltoDialog : public wxDialog {
     void HighlightAxis(int selected);
     void SetMaskBits(bool (*change)(bool));
 
-    static wxSize FieldSize(int width, int height);
     static void FitToToolkit(wxWindow *parent);
     static wxFont HeadingFont();
     static const wxString *DataTypeItems();
