@@ -108,7 +108,10 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
 // running: their reader threads reach the dialog through DialogInstance, so they are stopped and waited
 // for first, before anything of the dialog goes. Destruction saves no settings.
 keltoDialog::~keltoDialog() {
-    StopReaders();
+    TimerReset.Stop();
+    TimerPoll.Stop();
+    udpServer.Stop();
+    serial.Close();
     DebugConsoleEnd();
     if (DialogInstance == this) DialogInstance = nullptr;
 }

@@ -401,7 +401,6 @@ class keltoDialog : public wxDialog {
     TestData CurrentTestData() const;
     void MirrorAlphNumGrid();
     void MirrorDiscreteGrid();
-    void StopReaders();
 };
 
 // A control's text as the number module reads it (UTF-8).

@@ -256,12 +256,3 @@ void keltoDialog::OnButtonQuitClick(wxCommandEvent &) {
     udpServer.Stop();
     Close(false);
 }
-
-// The close box ends the dialog without "Quit": the reader threads end here, before the controls they
-// post to go.
-void keltoDialog::StopReaders() {
-    TimerReset.Stop();
-    TimerPoll.Stop();
-    udpServer.Stop();
-    serial.Close();
-}
