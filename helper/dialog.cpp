@@ -24,14 +24,14 @@
 wxCheckBox *MaskBitCheckBoxes[32];
 wxTextCtrl *AxisValueTextCtrls[16];
 int PollCountdown;
-char LedFrame[70];
-char SevenSegFrame[134];
+char LedFrame[LedFrameSize];
+char SevenSegFrame[SevenSegFrameSize];
 int SelectedPage;
 keltoDialog *DialogInstance;
 int PollTick;
-char SerialFrameBuf[2000];
+char SerialFrameBuf[FrameBufferSize];
 int SerialFrameLen;
-char UdpFrameBuf[2000];
+char UdpFrameBuf[FrameBufferSize];
 int UdpFrameLen;
 
 #define KELTO_DEFINE_ID(name) const long keltoDialog::name = wxNewId();
@@ -91,8 +91,8 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     UpdateIndicFields();
     // The test payloads start as 128 blanks and 64 "0"; the poll timer writes each frame's header and
     // closing brace before it sends the frame.
-    std::memset(SevenSegFrame, ' ', 133);
-    std::memset(LedFrame, '0', 69);
+    std::memset(SevenSegFrame, ' ', SevenSegSendSize);
+    std::memset(LedFrame, '0', LedSendSize);
     ButtonReset->Disable();
     TimerReset.Stop();
     consoleOn = 0;
@@ -108,7 +108,10 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
 // running: their reader threads reach the dialog through DialogInstance, so they are stopped and waited
 // for first, before anything of the dialog goes. Destruction saves no settings.
 keltoDialog::~keltoDialog() {
-    StopReaders();
+    TimerReset.Stop();
+    TimerPoll.Stop();
+    udpServer.Stop();
+    serial.Close();
     DebugConsoleEnd();
     if (DialogInstance == this) DialogInstance = nullptr;
 }
@@ -189,10 +192,6 @@ void keltoDialog::OnNotebook1PageChanged(wxNotebookEvent &) {
 
 std::string Utf8(const wxString &text) {
     return std::string(text.utf8_str());
-}
-
-wxSize keltoDialog::FieldSize(int width, int height) {
-    return wxSize(width, height);
 }
 
 // The layout's pixel sizes suit Windows' controls and fonts; other toolkits draw taller controls with

@@ -347,7 +347,6 @@ class keltoDialog : public wxDialog {
     void HighlightAxis(int selected);
     void SetMaskBits(bool (*change)(bool));
 
-    static wxSize FieldSize(int width, int height);
     static void FitToToolkit(wxWindow *parent);
     static wxFont HeadingFont();
     static const wxString *DataTypeItems();
@@ -402,7 +401,6 @@ class keltoDialog : public wxDialog {
     TestData CurrentTestData() const;
     void MirrorAlphNumGrid();
     void MirrorDiscreteGrid();
-    void StopReaders();
 };
 
 // A control's text as the number module reads it (UTF-8).
@@ -424,12 +422,12 @@ extern wxCheckBox *MaskBitCheckBoxes[32];  // the mask calculator's boxes, index
 extern wxTextCtrl *AxisValueTextCtrls[16]; // the Axes page's value fields, index = axis number
 // Poll gate: 0 port closed, above 1 ticks left before polling starts, 1 polling.
 extern int PollCountdown;
-extern char LedFrame[70];       // "{LED" + 64 payload characters + "}" + NUL
-extern char SevenSegFrame[134]; // "{7SG" + 128 payload characters + "}" + NUL
-extern int SelectedPage;        // index of the notebook page shown
+extern char LedFrame[LedFrameSize];           // "{LED" + 64 payload characters + "}" + NUL
+extern char SevenSegFrame[SevenSegFrameSize]; // "{7SG" + 128 payload characters + "}" + NUL
+extern int SelectedPage;                      // index of the notebook page shown
 extern keltoDialog *DialogInstance;
 extern int PollTick; // position in the 10-tick poll cycle
-extern char SerialFrameBuf[2000];
+extern char SerialFrameBuf[FrameBufferSize];
 extern int SerialFrameLen;
-extern char UdpFrameBuf[2000];
+extern char UdpFrameBuf[FrameBufferSize];
 extern int UdpFrameLen;

@@ -49,8 +49,8 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
             StaticTextAxis[axis] =
                 NewLabel(p, cells[axis].labelId, cells[axis].labelName, label, wxALIGN_RIGHT, wxSize(20, -1));
             cell->Add(StaticTextAxis[axis], 1, wxALL | wxALIGN_CENTER, 5);
-            TextCtrlAxisValue[axis] = NewText(p, cells[axis].fieldId, cells[axis].fieldName,
-                                              FieldSize(55, 21), _("12345"), wxTE_RIGHT);
+            TextCtrlAxisValue[axis] = NewText(p, cells[axis].fieldId, cells[axis].fieldName, wxSize(55, 21),
+                                              _("12345"), wxTE_RIGHT);
             cell->Add(TextCtrlAxisValue[axis], 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
             line->Add(cell, 1, wxALL | (axis == 3 || axis == 4 ? wxALIGN_CENTER_VERTICAL : wxALIGN_CENTER),
                       0);
@@ -65,7 +65,7 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     wxFlexGridSizer *lineA = new wxFlexGridSizer(1, 5, 0, 0);
     wxString typeItems[] = {wxEmptyString, _("Dataref int"), _("Dataref float"), _("Array int"),
                             _("Array float")};
-    ChoiceDatarefType = NewChoice(p, IDN(ID_CHOICE6), FieldSize(103, 21), 5, typeItems, 1);
+    ChoiceDatarefType = NewChoice(p, IDN(ID_CHOICE6), wxSize(103, 21), 5, typeItems, 1);
     lineA->Add(ChoiceDatarefType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     StaticText52 = NewLabel(p, IDN(ID_STATICTEXT52), _("Dataref type"));
     lineA->Add(StaticText52, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
@@ -73,7 +73,7 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     wxArrayString axisItems;
     for (int axis = 0; axis < 16; ++axis)
         axisItems.Add(wxString::Format("%d", axis));
-    ChoiceAxis = new wxChoice(p, ID_CHOICE5, wxDefaultPosition, FieldSize(48, 21), axisItems, 0,
+    ChoiceAxis = new wxChoice(p, ID_CHOICE5, wxDefaultPosition, wxSize(48, 21), axisItems, 0,
                               wxDefaultValidator, _T("ID_CHOICE5"));
     ChoiceAxis->SetSelection(0);
     ChoiceAxis->SetFocus();
@@ -84,18 +84,18 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
 
     StaticText53 = NewLabel(p, IDN(ID_STATICTEXT53), _("Dataref"));
     variable->Add(StaticText53, 1, wxALL | wxALIGN_CENTER, 0);
-    TextCtrlDataref = NewText(p, IDN(ID_TEXTCTRL42), FieldSize(359, 21));
+    TextCtrlDataref = NewText(p, IDN(ID_TEXTCTRL42), wxSize(359, 21));
     variable->Add(TextCtrlDataref, 1, wxALL | wxEXPAND, 5);
 
     wxFlexGridSizer *lineD = new wxFlexGridSizer(0, 5, 0, 0);
     StaticText54 = NewLabel(p, IDN(ID_STATICTEXT54), _("[section name]"), wxALIGN_RIGHT);
     lineD->Add(StaticText54, 1, wxALL | wxALIGN_CENTER_VERTICAL, 6);
-    TextCtrlAxisSection = NewText(p, IDN(ID_TEXTCTRL43), FieldSize(129, 21));
+    TextCtrlAxisSection = NewText(p, IDN(ID_TEXTCTRL43), wxSize(129, 21));
     lineD->Add(TextCtrlAxisSection, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     lineD->Add(41, 7, 1, wxALL | wxALIGN_CENTER, 5);
     StaticText59 = NewLabel(p, IDN(ID_STATICTEXT59), _("Index:"), wxALIGN_RIGHT);
     lineD->Add(StaticText59, 1, wxALL | wxALIGN_CENTER_VERTICAL, 1);
-    TextCtrlAxisIndex = NewText(p, IDN(ID_TEXTCTRL48), FieldSize(27, 21));
+    TextCtrlAxisIndex = NewText(p, IDN(ID_TEXTCTRL48), wxSize(27, 21));
     TextCtrlAxisIndex->Disable();
     lineD->Add(TextCtrlAxisIndex, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     variable->Add(lineD, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
@@ -104,17 +104,17 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     wxFlexGridSizer *calibrationRow = new wxFlexGridSizer(1, 3, 0, 0);
     calibrationRow->Add(8, 20, 1, wxALL | wxALIGN_CENTER, 5);
     ButtonAxisDeviceMax = NewButton(p, IDN(ID_BUTTON12), _("DeviceMax >"));
-    TextCtrlAxisDeviceMax = NewText(p, IDN(ID_TEXTCTRL44), FieldSize(50, 21));
+    TextCtrlAxisDeviceMax = NewText(p, IDN(ID_TEXTCTRL44), wxSize(50, 21));
     StaticText65 = NewLabel(p, IDN(ID_STATICTEXT65), _("SimMax:"), wxALIGN_RIGHT);
-    TextCtrlAxisSimMax = NewText(p, IDN(ID_TEXTCTRL54), FieldSize(50, 21));
+    TextCtrlAxisSimMax = NewText(p, IDN(ID_TEXTCTRL54), wxSize(50, 21));
     ButtonAxisDevCenter = NewButton(p, IDN(ID_BUTTON13), _("DevCenter >"));
     ButtonAxisDevCenter->Disable();
-    TextCtrlAxisDevCenter = NewText(p, IDN(ID_TEXTCTRL52), FieldSize(50, 21));
+    TextCtrlAxisDevCenter = NewText(p, IDN(ID_TEXTCTRL52), wxSize(50, 21));
     TextCtrlAxisDevCenter->Disable();
     StaticText66 = NewLabel(p, IDN(ID_STATICTEXT66), _("SimMin:"), wxALIGN_RIGHT);
-    TextCtrlAxisSimMin = NewText(p, IDN(ID_TEXTCTRL55), FieldSize(50, 21));
+    TextCtrlAxisSimMin = NewText(p, IDN(ID_TEXTCTRL55), wxSize(50, 21));
     ButtonAxisDeviceMin = NewButton(p, IDN(ID_BUTTON14), _("DeviceMin >"));
-    TextCtrlAxisDeviceMin = NewText(p, IDN(ID_TEXTCTRL53), FieldSize(50, 21));
+    TextCtrlAxisDeviceMin = NewText(p, IDN(ID_TEXTCTRL53), wxSize(50, 21));
     StaticText67 = NewLabel(p, IDN(ID_STATICTEXT67), _("Has center:"), wxALIGN_RIGHT);
     CheckBoxAxisHasCenter = NewCheckBox(p, IDN(ID_CHECKBOX3));
     wxWindow *const calibration[12] = {ButtonAxisDeviceMax,   TextCtrlAxisDeviceMax, StaticText65,
@@ -124,7 +124,7 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     calibrationRow->Add(CalibrationGrid(calibration), 1, wxALL, 0);
     page->Add(calibrationRow, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ButtonAxisAddSection = NewButton(p, IDN(ID_BUTTON10), _("Add axis section"), FieldSize(148, 32));
+    ButtonAxisAddSection = NewButton(p, IDN(ID_BUTTON10), _("Add axis section"), wxSize(148, 32));
     ButtonAxisAddSection->Disable();
     page->Add(ButtonAxisAddSection, 1, wxALL | wxALIGN_CENTER, 5);
 

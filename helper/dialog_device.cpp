@@ -26,7 +26,7 @@ wxSizer *keltoDialog::BuildDeviceColumn() {
     StaticText1 = NewLabel(this, IDN(ID_STATICTEXT1), _("Device"));
     StaticText1->SetFont(HeadingFont());
     column->Add(StaticText1, 1, wxALL | wxALIGN_CENTER, 1);
-    TextCtrlDevice = NewText(this, IDN(ID_TEXTCTRL22), FieldSize(32, 21));
+    TextCtrlDevice = NewText(this, IDN(ID_TEXTCTRL22), wxSize(32, 21));
     column->Add(TextCtrlDevice, 1, wxALL | wxALIGN_CENTER, 0);
     StaticTextStatus = NewLabel(this, IDN(ID_STATICTEXT2), _("Disconnected"));
     StaticTextStatus->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
@@ -39,14 +39,14 @@ wxSizer *keltoDialog::BuildDeviceColumn() {
     column->Add(StaticText24, 1, wxALL | wxALIGN_CENTER, 5);
     ButtonRefreshList = NewButton(this, IDN(ID_BUTTON4), _("Refresh list"));
     column->Add(ButtonRefreshList, 1, wxALL | wxEXPAND, 1);
-    ComboBoxPort = new wxComboBox(this, ID_COMBOBOX1, wxEmptyString, wxDefaultPosition, FieldSize(69, 21), 0,
+    ComboBoxPort = new wxComboBox(this, ID_COMBOBOX1, wxEmptyString, wxDefaultPosition, wxSize(69, 21), 0,
                                   nullptr, 0, wxDefaultValidator, _T("ID_COMBOBOX1"));
     column->Add(ComboBoxPort, 1, wxALL | wxEXPAND, 1);
     StaticText51 = NewLabel(this, IDN(ID_STATICTEXT51), _("Baudrate"));
     column->Add(StaticText51, 1, wxALL | wxALIGN_CENTER, 0);
     wxString baudItems[] = {_("9600"), _("19200"), _("38400"), _("57600"), _("115200")};
-    ComboBoxBaudrate = new wxComboBox(this, ID_COMBOBOX2, wxEmptyString, wxDefaultPosition, FieldSize(79, 21),
-                                      5, baudItems, 0, wxDefaultValidator, _T("ID_COMBOBOX2"));
+    ComboBoxBaudrate = new wxComboBox(this, ID_COMBOBOX2, wxEmptyString, wxDefaultPosition, wxSize(79, 21), 5,
+                                      baudItems, 0, wxDefaultValidator, _T("ID_COMBOBOX2"));
     ComboBoxBaudrate->SetSelection(4);
     ComboBoxBaudrate->Disable();
     column->Add(ComboBoxBaudrate, 1, wxALL | wxALIGN_CENTER, 5);
@@ -54,7 +54,7 @@ wxSizer *keltoDialog::BuildDeviceColumn() {
     column->Add(ButtonOpen, 1, wxALL | wxEXPAND, 1);
     ButtonReset = NewButton(this, IDN(ID_BUTTON8), _("Reset (Arduino)"));
     column->Add(ButtonReset, 1, wxALL | wxEXPAND, 1);
-    ButtonClose = NewButton(this, IDN(ID_BUTTON2), _("Close"), FieldSize(62, 23));
+    ButtonClose = NewButton(this, IDN(ID_BUTTON2), _("Close"), wxSize(62, 23));
     ButtonClose->Disable();
     column->Add(ButtonClose, 1, wxALL | wxEXPAND, 1);
     column->Add(91, 4, 1, wxALL | wxALIGN_CENTER, 5);
@@ -69,20 +69,20 @@ wxSizer *keltoDialog::BuildDeviceColumn() {
     StaticText32 = NewLabel(this, IDN(ID_STATICTEXT32), _("UDP port"));
     StaticText32->SetFont(arial);
     portRow->Add(StaticText32, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlUdpPort = NewText(this, IDN(ID_TEXTCTRL47), FieldSize(47, 21), _("50000"));
+    TextCtrlUdpPort = NewText(this, IDN(ID_TEXTCTRL47), wxSize(47, 21), _("50000"));
     portRow->Add(TextCtrlUdpPort, 1, wxALL | wxALIGN_CENTER, 5);
     column->Add(portRow, 1, wxALL | wxALIGN_CENTER, 1);
     wxFlexGridSizer *filterRow = new wxFlexGridSizer(0, 3, 0, 0);
-    StaticText70 = NewLabel(this, IDN(ID_STATICTEXT70), _("ID filter"), 0, FieldSize(54, 16));
+    StaticText70 = NewLabel(this, IDN(ID_STATICTEXT70), _("ID filter"), 0, wxSize(54, 16));
     StaticText70->SetFont(arial);
     filterRow->Add(StaticText70, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlIdFilter = NewText(this, IDN(ID_TEXTCTRL63), FieldSize(47, 21), _("0"));
+    TextCtrlIdFilter = NewText(this, IDN(ID_TEXTCTRL63), wxSize(47, 21), _("0"));
     filterRow->Add(TextCtrlIdFilter, 1, wxALL | wxALIGN_CENTER, 5);
     column->Add(filterRow, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     wxFlexGridSizer *udpButtons = new wxFlexGridSizer(0, 3, 0, 0);
-    ButtonUdpStart = NewButton(this, IDN(ID_BUTTON22), _("Start"), FieldSize(52, 23));
+    ButtonUdpStart = NewButton(this, IDN(ID_BUTTON22), _("Start"), wxSize(52, 23));
     udpButtons->Add(ButtonUdpStart, 1, wxALL | wxALIGN_CENTER, 5);
-    ButtonUdpStop = NewButton(this, IDN(ID_BUTTON23), _("Stop"), FieldSize(49, 23));
+    ButtonUdpStop = NewButton(this, IDN(ID_BUTTON23), _("Stop"), wxSize(49, 23));
     udpButtons->Add(ButtonUdpStop, 1, wxALL | wxALIGN_CENTER, 5);
     column->Add(udpButtons, 1, wxALL | wxALIGN_CENTER, 0);
     StaticLine9 = NewLine(this, IDN(ID_STATICLINE9));
@@ -255,13 +255,4 @@ void keltoDialog::OnButtonQuitClick(wxCommandEvent &) {
     // The receiver's thread posts to this dialog: it ends before the dialog does.
     udpServer.Stop();
     Close(false);
-}
-
-// The close box ends the dialog without "Quit": the reader threads end here, before the controls they
-// post to go.
-void keltoDialog::StopReaders() {
-    TimerReset.Stop();
-    TimerPoll.Stop();
-    udpServer.Stop();
-    serial.Close();
 }

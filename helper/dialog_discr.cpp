@@ -20,9 +20,9 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
     StaticText15 = NewLabel(Panel1, IDN(ID_STATICTEXT15), _("Last control event:"));
-    TextCtrlDiscrLastEvent = NewText(Panel1, IDN(ID_TEXTCTRL25), FieldSize(126, 21));
+    TextCtrlDiscrLastEvent = NewText(Panel1, IDN(ID_TEXTCTRL25), wxSize(126, 21));
     StaticText68 = NewLabel(Panel1, IDN(ID_STATICTEXT68), _("EvID(decimal)"));
-    TextCtrlDiscrEvId = NewText(Panel1, IDN(ID_TEXTCTRL10), FieldSize(50, 21));
+    TextCtrlDiscrEvId = NewText(Panel1, IDN(ID_TEXTCTRL10), wxSize(50, 21));
     page->Add(EventRow(StaticText15, TextCtrlDiscrLastEvent, StaticText68, TextCtrlDiscrEvId), 1,
               wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
@@ -32,7 +32,7 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     wxFlexGridSizer *typeRow = new wxFlexGridSizer(0, 2, 0, 0);
     wxString typeItems[] = {wxEmptyString, _("SPDT Switch / Button"), _("Cyclic SPST Button"),
                             _("SPST Button, Switch / Encoder dir pulse/ Rotary switch pole"), _("Encoder")};
-    ChoiceDiscrType = NewChoice(Panel1, IDN(ID_CHOICE2), FieldSize(326, 21), 5, typeItems, 1);
+    ChoiceDiscrType = NewChoice(Panel1, IDN(ID_CHOICE2), wxSize(326, 21), 5, typeItems, 1);
     typeRow->Add(ChoiceDiscrType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     StaticText5 = NewLabel(Panel1, IDN(ID_STATICTEXT5), _("Control type"));
     typeRow->Add(StaticText5, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -46,21 +46,21 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     offsetLine->Add(TextCtrlDiscrOffset, 1, wxLEFT | wxALIGN_CENTER, 5);
     StaticText27 = NewLabel(Panel1, IDN(ID_STATICTEXT27), _("    Offset"));
     offsetLine->Add(StaticText27, 1, wxALL | wxALIGN_CENTER, 0);
-    ButtonDiscrCtrls = NewButton(Panel1, IDN(ID_BUTTON31), _("<Ctrls"), FieldSize(64, 23));
+    ButtonDiscrCtrls = NewButton(Panel1, IDN(ID_BUTTON31), _("<Ctrls"), wxSize(64, 23));
     offsetLine->Add(ButtonDiscrCtrls, 1, wxALL | wxALIGN_CENTER, 5);
     offsetColumn->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceDiscrDataType = NewChoice(Panel1, IDN(ID_CHOICE1), FieldSize(125, 21), 4, DataTypeItems(), 0);
+    ChoiceDiscrDataType = NewChoice(Panel1, IDN(ID_CHOICE1), wxSize(125, 21), 4, DataTypeItems(), 0);
     StaticText3 = NewLabel(Panel1, IDN(ID_STATICTEXT3), _("Data[Offset] type"));
     offsetColumn->Add(FieldLine(ChoiceDiscrDataType, 4, StaticText3, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
 
-    ChoiceDiscrDataSize = NewChoice(Panel1, IDN(ID_CHOICE8), FieldSize(70, 21), 4, DataSizeItems(), 1);
+    ChoiceDiscrDataSize = NewChoice(Panel1, IDN(ID_CHOICE8), wxSize(70, 21), 4, DataSizeItems(), 1);
     StaticText4 = NewLabel(Panel1, IDN(ID_STATICTEXT4), _("Data[Offset] size"));
     offsetColumn->Add(FieldLine(ChoiceDiscrDataSize, 4, StaticText4, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
 
-    ChoiceDiscrEncoding = NewChoice(Panel1, IDN(ID_CHOICE11), FieldSize(70, 21), 2, EncodingItems(), 0);
+    ChoiceDiscrEncoding = NewChoice(Panel1, IDN(ID_CHOICE11), wxSize(70, 21), 2, EncodingItems(), 0);
     StaticText110 = NewLabel(Panel1, IDN(ID_STATICTEXT110), _("Encoding"));
     offsetColumn->Add(FieldLine(ChoiceDiscrEncoding, 4, StaticText110, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
@@ -106,7 +106,7 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     for (ValueField &f : fields) {
         f.label = NewLabel(Panel1, f.labelId, f.labelName, f.text, wxALIGN_RIGHT);
         f.column->Add(f.label, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
-        f.field = NewText(Panel1, f.fieldId, f.fieldName, FieldSize(80, 21));
+        f.field = NewText(Panel1, f.fieldId, f.fieldName, wxSize(80, 21));
         f.column->Add(f.field, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     }
     values->Add(valuesLeft, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
@@ -125,7 +125,7 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
                        cyclingItems, 1, wxRA_SPECIFY_COLS, wxDefaultValidator, _T("ID_RADIOBOX1"));
     cyclingRow->Add(RadioBoxCycling, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     cyclingRow->Add(57, 20, 1, wxALL | wxALIGN_CENTER, 5);
-    ButtonDiscrAddSection = NewButton(Panel1, IDN(ID_BUTTON5), _("Add control section"), FieldSize(131, 43));
+    ButtonDiscrAddSection = NewButton(Panel1, IDN(ID_BUTTON5), _("Add control section"), wxSize(131, 43));
     cyclingRow->Add(ButtonDiscrAddSection, 1, wxALL | wxALIGN_CENTER, 5);
     page->Add(cyclingRow, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 

@@ -21,19 +21,19 @@ wxPanel *keltoDialog::BuildIndicationPage(wxNotebook *book) {
     wxFlexGridSizer *reference = new wxFlexGridSizer(5, 1, 0, 0);
     wxString typeItems[] = {_("Numeric ( LCD, 7-seg ind. Servo/Stepper motors )"),
                             _("Discrete ( LEDs, Lamps, Power keys )")};
-    ChoiceIndicType = NewChoice(p, IDN(ID_CHOICE4), FieldSize(250, 21), 2, typeItems, 1);
+    ChoiceIndicType = NewChoice(p, IDN(ID_CHOICE4), wxSize(250, 21), 2, typeItems, 1);
     StaticText18 = NewLabel(p, IDN(ID_STATICTEXT18), _("Indication type"));
     reference->Add(FieldLine(ChoiceIndicType, 3, StaticText18, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
-    TextCtrlIndicOffset = NewText(p, IDN(ID_TEXTCTRL11), FieldSize(119, 21));
+    TextCtrlIndicOffset = NewText(p, IDN(ID_TEXTCTRL11), wxSize(119, 21));
     StaticText16 = NewLabel(p, IDN(ID_STATICTEXT16), _("    Offset"));
     reference->Add(FieldLine(TextCtrlIndicOffset, 3, StaticText16, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
-    ChoiceIndicDataType = NewChoice(p, IDN(ID_CHOICE3), FieldSize(151, 21), 4, DataTypeItems(), 0);
+    ChoiceIndicDataType = NewChoice(p, IDN(ID_CHOICE3), wxSize(151, 21), 4, DataTypeItems(), 0);
     StaticText17 = NewLabel(p, IDN(ID_STATICTEXT17), _("Data[Offset] type"));
     reference->Add(FieldLine(ChoiceIndicDataType, 3, StaticText17, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
-    ChoiceIndicDataSize = NewChoice(p, IDN(ID_CHOICE10), FieldSize(80, 21), 4, DataSizeItems(), 1);
+    ChoiceIndicDataSize = NewChoice(p, IDN(ID_CHOICE10), wxSize(80, 21), 4, DataSizeItems(), 1);
     StaticText34 = NewLabel(p, IDN(ID_STATICTEXT34), _("Data[Offset] size"));
     reference->Add(FieldLine(ChoiceIndicDataSize, 3, StaticText34, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
-    ChoiceIndicEncoding = NewChoice(p, IDN(ID_CHOICE13), FieldSize(80, 21), 2, EncodingItems(), 0);
+    ChoiceIndicEncoding = NewChoice(p, IDN(ID_CHOICE13), wxSize(80, 21), 2, EncodingItems(), 0);
     StaticText112 = NewLabel(p, IDN(ID_STATICTEXT112), _("Encoding"));
     reference->Add(FieldLine(ChoiceIndicEncoding, 3, StaticText112, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                    0);
@@ -45,14 +45,14 @@ wxPanel *keltoDialog::BuildIndicationPage(wxNotebook *book) {
     wxFlexGridSizer *sectionRow = new wxFlexGridSizer(0, 2, 0, 0);
     StaticText20 = NewLabel(p, IDN(ID_STATICTEXT20), _("[section name]"), wxALIGN_RIGHT);
     sectionRow->Add(StaticText20, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    TextCtrlIndicSection = NewText(p, IDN(ID_TEXTCTRL13), FieldSize(210, 21));
+    TextCtrlIndicSection = NewText(p, IDN(ID_TEXTCTRL13), wxSize(210, 21));
     sectionRow->Add(TextCtrlIndicSection, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     page->Add(sectionRow, 1, wxALL | wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL, 0);
 
     wxFlexGridSizer *itemRow = new wxFlexGridSizer(0, 3, 0, 0);
     wxFlexGridSizer *addColumn = new wxFlexGridSizer(0, 1, 0, 0);
     addColumn->Add(20, 47, 1, wxALL | wxALIGN_CENTER, 0);
-    ButtonIndicAddSection = NewButton(p, IDN(ID_BUTTON6), _("Add indication \nsection"), FieldSize(95, 49));
+    ButtonIndicAddSection = NewButton(p, IDN(ID_BUTTON6), _("Add indication \nsection"), wxSize(95, 49));
     addColumn->Add(ButtonIndicAddSection, 1, wxALL | wxALIGN_CENTER, 5);
     itemRow->Add(addColumn, 1, wxALL | wxALIGN_TOP, 0);
 
@@ -65,25 +65,25 @@ wxPanel *keltoDialog::BuildIndicationPage(wxNotebook *book) {
     };
     wxFlexGridSizer *placeColumn = new wxFlexGridSizer(0, 1, 0, 0);
     StaticText21 = NewLabel(p, IDN(ID_STATICTEXT21), _("*Device:"), wxALIGN_RIGHT);
-    TextCtrlIndicDevice = NewText(p, IDN(ID_TEXTCTRL14), FieldSize(70, 21));
+    TextCtrlIndicDevice = NewText(p, IDN(ID_TEXTCTRL14), wxSize(70, 21));
     fieldRow(placeColumn, StaticText21, TextCtrlIndicDevice);
     StaticText22 = NewLabel(p, IDN(ID_STATICTEXT22), _("**Position:"), wxALIGN_RIGHT);
-    TextCtrlIndicPosition = NewText(p, IDN(ID_TEXTCTRL15), FieldSize(70, 21));
+    TextCtrlIndicPosition = NewText(p, IDN(ID_TEXTCTRL15), wxSize(70, 21));
     fieldRow(placeColumn, StaticText22, TextCtrlIndicPosition);
     StaticText23 = NewLabel(p, IDN(ID_STATICTEXT23), _("Length:"), wxALIGN_RIGHT);
-    TextCtrlIndicLength = NewText(p, IDN(ID_TEXTCTRL16), FieldSize(70, 21));
+    TextCtrlIndicLength = NewText(p, IDN(ID_TEXTCTRL16), wxSize(70, 21));
     fieldRow(placeColumn, StaticText23, TextCtrlIndicLength);
     itemRow->Add(placeColumn, 1, wxALL | wxALIGN_TOP, 5);
 
     wxFlexGridSizer *scaleColumn = new wxFlexGridSizer(0, 1, 0, 0);
     StaticText25 = NewLabel(p, IDN(ID_STATICTEXT25), _("Factor:"), wxALIGN_RIGHT);
-    TextCtrlIndicFactor = NewText(p, IDN(ID_TEXTCTRL18), FieldSize(70, 21));
+    TextCtrlIndicFactor = NewText(p, IDN(ID_TEXTCTRL18), wxSize(70, 21));
     fieldRow(scaleColumn, StaticText25, TextCtrlIndicFactor);
     StaticText26 = NewLabel(p, IDN(ID_STATICTEXT26), _("Zero Offset:"), wxALIGN_RIGHT);
-    TextCtrlIndicZeroOffset = NewText(p, IDN(ID_TEXTCTRL19), FieldSize(70, 21));
+    TextCtrlIndicZeroOffset = NewText(p, IDN(ID_TEXTCTRL19), wxSize(70, 21));
     fieldRow(scaleColumn, StaticText26, TextCtrlIndicZeroOffset);
     StaticText28 = NewLabel(p, IDN(ID_STATICTEXT28), _("Mask:"), wxALIGN_RIGHT);
-    TextCtrlIndicMask = NewText(p, IDN(ID_TEXTCTRL20), FieldSize(70, 21));
+    TextCtrlIndicMask = NewText(p, IDN(ID_TEXTCTRL20), wxSize(70, 21));
     fieldRow(scaleColumn, StaticText28, TextCtrlIndicMask);
     CheckBoxLeadingZeroes = NewCheckBox(p, IDN(ID_CHECKBOX1), _("Show leading zeroes"));
     scaleColumn->Add(CheckBoxLeadingZeroes, 1, wxALL | wxALIGN_RIGHT, 3);
@@ -97,19 +97,19 @@ wxPanel *keltoDialog::BuildIndicationPage(wxNotebook *book) {
     wxFlexGridSizer *calculator = new wxFlexGridSizer(2, 4, 0, 0);
     StaticText73 = NewLabel(p, IDN(ID_STATICTEXT73), _("IndicMax"));
     calculator->Add(StaticText73, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    TextCtrlIndicMax = NewText(p, IDN(ID_TEXTCTRL21), FieldSize(50, 21));
+    TextCtrlIndicMax = NewText(p, IDN(ID_TEXTCTRL21), wxSize(50, 21));
     calculator->Add(TextCtrlIndicMax, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     StaticText29 = NewLabel(p, IDN(ID_STATICTEXT29), _("SimMax:"), wxALIGN_RIGHT);
     calculator->Add(StaticText29, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    TextCtrlIndicSimMax = NewText(p, IDN(ID_TEXTCTRL46), FieldSize(50, 21));
+    TextCtrlIndicSimMax = NewText(p, IDN(ID_TEXTCTRL46), wxSize(50, 21));
     calculator->Add(TextCtrlIndicSimMax, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     StaticText74 = NewLabel(p, IDN(ID_STATICTEXT74), _("IndicMin"));
     calculator->Add(StaticText74, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    TextCtrlIndicMin = NewText(p, IDN(ID_TEXTCTRL65), FieldSize(50, 21));
+    TextCtrlIndicMin = NewText(p, IDN(ID_TEXTCTRL65), wxSize(50, 21));
     calculator->Add(TextCtrlIndicMin, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     StaticText56 = NewLabel(p, IDN(ID_STATICTEXT56), _("SimMin:"), wxALIGN_RIGHT);
     calculator->Add(StaticText56, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    TextCtrlIndicSimMin = NewText(p, IDN(ID_TEXTCTRL64), FieldSize(50, 21));
+    TextCtrlIndicSimMin = NewText(p, IDN(ID_TEXTCTRL64), wxSize(50, 21));
     calculator->Add(TextCtrlIndicSimMin, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     calculatorRow->Add(calculator, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     ButtonIndicCalculate = NewButton(p, IDN(ID_BUTTON24), _("Calculate \nfactor and zero_offset"));
@@ -142,7 +142,7 @@ wxPanel *keltoDialog::BuildIndicationPage(wxNotebook *book) {
     wxFlexGridSizer *testColumn = new wxFlexGridSizer(0, 1, 0, 0);
     StaticText77 = NewLabel(p, IDN(ID_STATICTEXT77), _("Data for indic. test"));
     testColumn->Add(StaticText77, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    TextCtrlIndicTestData = NewText(p, IDN(ID_TEXTCTRL12), FieldSize(117, 21), _("0"));
+    TextCtrlIndicTestData = NewText(p, IDN(ID_TEXTCTRL12), wxSize(117, 21), _("0"));
     testColumn->Add(TextCtrlIndicTestData, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     testRow->Add(testColumn, 1, wxLEFT | wxALIGN_TOP, 15);
     page->Add(testRow, 1, wxALL | wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL, 0);

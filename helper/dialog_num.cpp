@@ -20,21 +20,21 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
     StaticText61 = NewLabel(p, IDN(ID_STATICTEXT61), _("Last control event:"));
-    TextCtrlNumLastEvent = NewText(p, IDN(ID_TEXTCTRL59), FieldSize(126, 21));
+    TextCtrlNumLastEvent = NewText(p, IDN(ID_TEXTCTRL59), wxSize(126, 21));
     StaticText64 = NewLabel(p, IDN(ID_STATICTEXT64), _("EvId(decimal)"));
-    TextCtrlNumEvId = NewText(p, IDN(ID_TEXTCTRL60), FieldSize(35, 21));
+    TextCtrlNumEvId = NewText(p, IDN(ID_TEXTCTRL60), wxSize(35, 21));
     page->Add(EventRow(StaticText61, TextCtrlNumLastEvent, StaticText64, TextCtrlNumEvId), 1,
               wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
     wxFlexGridSizer *filter = new wxFlexGridSizer(0, 12, 0, 0);
     StaticText62 = NewLabel(p, IDN(ID_STATICTEXT62), _("Event filter"));
     filter->Add(StaticText62, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlNumEventFilter = NewText(p, IDN(ID_TEXTCTRL61), FieldSize(63, 21));
+    TextCtrlNumEventFilter = NewText(p, IDN(ID_TEXTCTRL61), wxSize(63, 21));
     filter->Add(TextCtrlNumEventFilter, 1, wxALL | wxALIGN_CENTER, 5);
     filter->Add(77, 34, 1, wxALL | wxALIGN_CENTER, 0);
     StaticText63 = NewLabel(p, IDN(ID_STATICTEXT63), _("Current value"));
     filter->Add(StaticText63, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlNumCurrentValue = NewText(p, IDN(ID_TEXTCTRL62), FieldSize(65, 21));
+    TextCtrlNumCurrentValue = NewText(p, IDN(ID_TEXTCTRL62), wxSize(65, 21));
     filter->Add(TextCtrlNumCurrentValue, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
     page->Add(filter, 1, wxALL | wxEXPAND, 0);
 
@@ -49,21 +49,21 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     offsetLine->Add(StaticText71, 1, wxALL | wxALIGN_CENTER, 0);
     ButtonNumCtrls = NewButton(p, IDN(ID_BUTTON32), _("<Ctrls"));
     offsetLine->Add(ButtonNumCtrls, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlNumControlId = NewText(p, IDN(ID_TEXTCTRL67), FieldSize(88, 21));
+    TextCtrlNumControlId = NewText(p, IDN(ID_TEXTCTRL67), wxSize(88, 21));
     offsetLine->Add(TextCtrlNumControlId, 1, wxALL | wxALIGN_CENTER, 5);
     StaticTextNumControlId = NewLabel(p, IDN(ID_STATICTEXT114), _("ControlID"));
     offsetLine->Add(StaticTextNumControlId, 1, wxALL | wxALIGN_CENTER, 5);
     offsetBlock->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceNumDataType = NewChoice(p, IDN(ID_CHOICE9), FieldSize(134, 21), 4, DataTypeItems(), 0);
+    ChoiceNumDataType = NewChoice(p, IDN(ID_CHOICE9), wxSize(134, 21), 4, DataTypeItems(), 0);
     StaticText72 = NewLabel(p, IDN(ID_STATICTEXT72), _("Data[Offset] type"));
     offsetBlock->Add(FieldLine(ChoiceNumDataType, 5, StaticText72, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceNumDataSize = NewChoice(p, IDN(ID_CHOICE7), FieldSize(70, 21), 4, DataSizeItems(), 1);
+    ChoiceNumDataSize = NewChoice(p, IDN(ID_CHOICE7), wxSize(70, 21), 4, DataSizeItems(), 1);
     StaticText31 = NewLabel(p, IDN(ID_STATICTEXT31), _("Data[Offset] size"));
     offsetBlock->Add(FieldLine(ChoiceNumDataSize, 4, StaticText31, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceNumEncoding = NewChoice(p, IDN(ID_CHOICE12), FieldSize(70, 21), 2, EncodingItems(), 0);
+    ChoiceNumEncoding = NewChoice(p, IDN(ID_CHOICE12), wxSize(70, 21), 2, EncodingItems(), 0);
     StaticText111 = NewLabel(p, IDN(ID_STATICTEXT111), _("Encoding"));
     offsetBlock->Add(FieldLine(ChoiceNumEncoding, 4, StaticText111, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                      0);
@@ -74,20 +74,20 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
 
     wxFlexGridSizer *scaleBlock = new wxFlexGridSizer(8, 1, 0, 0);
     wxFlexGridSizer *factorLine = new wxFlexGridSizer(0, 3, 0, 0);
-    TextCtrlNumFactor = NewText(p, IDN(ID_TEXTCTRL49), FieldSize(80, 21));
+    TextCtrlNumFactor = NewText(p, IDN(ID_TEXTCTRL49), wxSize(80, 21));
     factorLine->Add(TextCtrlNumFactor, 1, wxTOP | wxBOTTOM | wxEXPAND, 0);
     StaticText75 = NewLabel(p, IDN(ID_STATICTEXT75), _("    factor"));
     factorLine->Add(StaticText75, 1, wxALL | wxALIGN_CENTER, 0);
     scaleBlock->Add(factorLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     wxFlexGridSizer *zeroLine = new wxFlexGridSizer(0, 3, 0, 0);
-    TextCtrlNumZeroOffset = NewText(p, IDN(ID_TEXTCTRL66), FieldSize(80, 21));
+    TextCtrlNumZeroOffset = NewText(p, IDN(ID_TEXTCTRL66), wxSize(80, 21));
     zeroLine->Add(TextCtrlNumZeroOffset, 1, wxTOP | wxBOTTOM | wxEXPAND, 0);
     StaticText76 = NewLabel(p, IDN(ID_STATICTEXT76), _("    zero offset"));
     zeroLine->Add(StaticText76, 1, wxALL | wxALIGN_CENTER, 0);
     scaleBlock->Add(zeroLine, 1, wxALL | wxALIGN_CENTER, 2);
     page->Add(scaleBlock, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
-    ButtonNumAddSection = NewButton(p, IDN(ID_BUTTON21), _("Add control section"), FieldSize(148, 32));
+    ButtonNumAddSection = NewButton(p, IDN(ID_BUTTON21), _("Add control section"), wxSize(148, 32));
     page->Add(ButtonNumAddSection, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     StaticLine11 = NewLine(p, IDN(ID_STATICLINE11));
@@ -95,17 +95,17 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     page->Add(20, 18, 1, wxALL | wxALIGN_CENTER, 5);
 
     ButtonNumDeviceMax = NewButton(p, IDN(ID_BUTTON18), _("DeviceMax >"));
-    TextCtrlNumDeviceMax = NewText(p, IDN(ID_TEXTCTRL50), FieldSize(50, 21));
+    TextCtrlNumDeviceMax = NewText(p, IDN(ID_TEXTCTRL50), wxSize(50, 21));
     StaticText57 = NewLabel(p, IDN(ID_STATICTEXT57), _("SimMax:"), wxALIGN_RIGHT);
-    TextCtrlNumSimMax = NewText(p, IDN(ID_TEXTCTRL51), FieldSize(50, 21));
+    TextCtrlNumSimMax = NewText(p, IDN(ID_TEXTCTRL51), wxSize(50, 21));
     ButtonNumDevCenter = NewButton(p, IDN(ID_BUTTON19), _("DevCenter >"));
     ButtonNumDevCenter->Disable();
-    TextCtrlNumDevCenter = NewText(p, IDN(ID_TEXTCTRL56), FieldSize(50, 21));
+    TextCtrlNumDevCenter = NewText(p, IDN(ID_TEXTCTRL56), wxSize(50, 21));
     TextCtrlNumDevCenter->Disable();
     StaticText58 = NewLabel(p, IDN(ID_STATICTEXT58), _("SimMin:"), wxALIGN_RIGHT);
-    TextCtrlNumSimMin = NewText(p, IDN(ID_TEXTCTRL57), FieldSize(50, 21));
+    TextCtrlNumSimMin = NewText(p, IDN(ID_TEXTCTRL57), wxSize(50, 21));
     ButtonNumDeviceMin = NewButton(p, IDN(ID_BUTTON20), _("DeviceMin >"));
-    TextCtrlNumDeviceMin = NewText(p, IDN(ID_TEXTCTRL58), FieldSize(50, 21));
+    TextCtrlNumDeviceMin = NewText(p, IDN(ID_TEXTCTRL58), wxSize(50, 21));
     StaticText60 = NewLabel(p, IDN(ID_STATICTEXT60), _("Has center:"), wxALIGN_RIGHT);
     CheckBoxNumHasCenter = NewCheckBox(p, IDN(ID_CHECKBOX4));
     wxWindow *const calibration[12] = {ButtonNumDeviceMax,   TextCtrlNumDeviceMax, StaticText57,
@@ -115,7 +115,7 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     page->Add(CalibrationGrid(calibration), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     ButtonNumCalculate =
-        NewButton(p, IDN(ID_BUTTON25), _("Calculate\nfactor and zero offset"), FieldSize(168, 44));
+        NewButton(p, IDN(ID_BUTTON25), _("Calculate\nfactor and zero offset"), wxSize(168, 44));
     page->Add(ButtonNumCalculate, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     p->SetSizer(page);

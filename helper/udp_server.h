@@ -3,9 +3,10 @@
 // source id before each).
 //
 // Threads: Start, Stop, SetCallback and the destructor belong to one thread (the dialog's); the
-// receive thread writes `address` and calls the callback, which may copy `address` into
-// `peerAddress` on that same thread. Stop wakes the receive thread and waits for it, so the callback
-// must never wait for the thread that stops the receiver.
+// receive thread writes `address` and calls the callback. While it runs only the callback reads
+// `address`, taking the sender along to the thread that keeps `peerAddress` (the dialog's). Stop
+// wakes the receive thread and waits for it, so the callback must never wait for the thread that
+// stops the receiver.
 #pragma once
 
 #include "serial.h"
@@ -39,7 +40,7 @@ class UdpServer {
 
     udp_socket *sock;         // nullptr while stopped
     udp_address address;      // the bind address, then the sender of the datagram being delivered
-    udp_address peerAddress;  // kept by the callback for the sender it accepted
+    udp_address peerAddress;  // the sender whose frames were accepted; not touched by the receiver
     std::atomic<int> running; // the receive loop runs while it is 1
     sys_handle thread;        // SYS_NO_HANDLE while stopped
     std::atomic<DataCallback> callback;

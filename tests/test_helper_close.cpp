@@ -4,8 +4,8 @@
 // ends with status 0.
 #include "app.h"
 #include "dialog.h"
+#include "helper_udp_port.h"
 #include "udp_sender.h"
-#include "udp_socket.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +62,6 @@ class CloseWhileReadingApp : public keltoApp {
     std::string port_;
     int udpPort_;
 };
-
-int FreeUdpPort() {
-    udp_socket *s = udp_socket_open(0);
-    if (!s) return -1;
-    const int port = udp_socket_port(s);
-    udp_socket_close(s);
-    return port;
-}
 
 TEST(HelperClose, CloseBoxStopsTheReaderThreadsFirst) {
     int board = -1, port = -1;

@@ -5,9 +5,9 @@
 #include "board_emu.h"
 #include "com_ports.h"
 #include "helper_dialog_test.h"
+#include "helper_udp_port.h"
 #include "test_support.h"
 #include "udp_sender.h"
-#include "udp_socket.h"
 
 #include <atomic>
 #include <chrono>
@@ -108,14 +108,6 @@ class HelperLive : public HelperDialogTest {
     std::string oldHome;
     board_emu board;
 };
-
-// A port on the loopback address that nobody holds right now.
-int FreeUdpPort() {
-    udp_socket *probe = udp_socket_open(0);
-    int port = udp_socket_port(probe);
-    udp_socket_close(probe);
-    return port;
-}
 
 TEST_F(HelperLive, OpenWaitsFortyNineTicksThenAsksForTheDeviceEveryTenthTickOnDiscrCtrls) {
     capture out(1);

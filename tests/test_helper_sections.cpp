@@ -246,7 +246,7 @@ NumericControlPage ThrottleLever() {
 
 TEST_F(Sections, NumericControlSection) {
     const WholeCase<NumericControlPage> cases[] = {
-        {"the example", [](NumericControlPage &) {},
+        {"throttle lever sending a control", [](NumericControlPage &) {},
          Crlf({"[Key0018]", "mode: numeric_event", "offset: 3110", "type: int", "size: 8", "control: 725",
                "factor: 3.202933e+001", "zero_offset: 5.120000e+002", ""}),
          placeholder},
@@ -421,7 +421,7 @@ AxisPage Throttle() {
 
 TEST_F(Sections, AxisSection) {
     const WholeCase<AxisPage> cases[] = {
-        {"the example", [](AxisPage &) {},
+        {"integer dataref, no centre", [](AxisPage &) {},
          Crlf({"[Axis THR]", "mode: input", "dataref: sim/cockpit2/engine/actuators/throttle_ratio",
                "type: int", "axis: 0", "factor:    32.76800", "offset:    500", ""})},
         {"centre",
@@ -681,7 +681,8 @@ TEST_F(HubLoadsSections, NumericControlSectionsLoadAsTheItemsThePageDescribed) {
         float factor, zoffset;
         int encoding;
     } cases[] = {
-        {"the example", [](NumericControlPage &) {}, 0x3110, TYPE_INT, 8, 725, 32.02933f, 512.0f, ENC_DEC},
+        {"throttle lever sending a control", [](NumericControlPage &) {}, 0x3110, TYPE_INT, 8, 725, 32.02933f,
+         512.0f, ENC_DEC},
         {"unsigned, one byte, BCD, no scaling",
          [](NumericControlPage &p) {
              p.offset = "0BC0";

@@ -1,4 +1,5 @@
 // The helper's UDP receiver on the loopback address, with ports the system chooses.
+#include "helper_udp_port.h"
 #include "received_blocks.h"
 #include "udp_sender.h"
 #include "udp_server.h"
@@ -15,15 +16,6 @@ using test_support::wait_for_blocks;
 
 namespace {
 
-// A port that was free a moment ago.
-int free_port() {
-    udp_socket *s = udp_socket_open(0);
-    if (!s) return -1;
-    int port = udp_socket_port(s);
-    udp_socket_close(s);
-    return port;
-}
-
 class UdpServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -31,7 +23,7 @@ class UdpServerTest : public ::testing::Test {
         server_.SetCallback(collect_block);
         // Another program may take the free port before the server does: try another.
         for (int attempt = 0; attempt < 5 && port_ < 0; attempt++) {
-            int port = free_port();
+            int port = FreeUdpPort();
             if (port > 0 && server_.Start(port) == 0) port_ = port;
         }
         ASSERT_GT(port_, 0) << "no UDP port could be bound";
