@@ -45,6 +45,17 @@ int32_t SignedOr0(const std::string &text) {
     return value;
 }
 
+// An indication's mask as the hub reads it: 32 bits from a decimal. A signed 32-bit number is written
+// as it always was; the mask calculator gives masks with bit 31 as unsigned decimals up to 4294967295,
+// which are written as typed, since the hub reads them as the same bits. Any other text is 0.
+std::string MaskNumber(const std::string &text) {
+    int32_t value = 0;
+    if (ReadLong32(text, value)) return Format("%d", value);
+    uint32_t bits = 0;
+    if (ReadULong32(text, bits)) return Format("%u", (unsigned)bits);
+    return "0";
+}
+
 double DoubleOr(const std::string &text, double fallback) {
     double value = fallback;
     ReadDouble(text, value);
@@ -211,7 +222,7 @@ SectionPieces IndicationSection(const Remarks &remarks, const IndicationPage &pa
         pieces.push_back(Format("[Ind %s]\r\nmode: discrete_polling\r\narray: %s\r\nindex: %d\r\ntype: %s\r\n"
                                 "pos: %d\r\n",
                                 name.c_str(), offset.c_str(), size, type, SignedOr0(page.position)));
-        if (!IsEmptyText(page.mask)) pieces.push_back(Format("mask: %d\r\n", SignedOr0(page.mask)));
+        if (!IsEmptyText(page.mask)) pieces.push_back("mask: " + MaskNumber(page.mask) + "\r\n");
         if (page.encoding == 1) pieces.push_back("encoding: bcd\r\n");
         pieces.push_back("\r\n");
     } else if (page.indicType == 0) {
