@@ -371,6 +371,7 @@ class keltoDialog : public wxDialog {
     void OnButtonNumCalculateClick(wxCommandEvent &event);
     void OnChoiceIndicTypeSelect(wxCommandEvent &event);
     void OnButtonIndicAddSectionClick(wxCommandEvent &event);
+    void OnCheckBoxLeadingZeroesClick(wxCommandEvent &event);
     void OnButtonIndicCalculateClick(wxCommandEvent &event);
     void OnButtonValue1Click(wxCommandEvent &event);
     void OnButtonValue2Click(wxCommandEvent &event);
