@@ -157,6 +157,7 @@ void keltoDialog::BindHandlers() {
     Bind(wxEVT_CHOICE, &keltoDialog::OnDataChoiceSelect, this, ID_CHOICE3);
     Bind(wxEVT_CHOICE, &keltoDialog::OnDataChoiceSelect, this, ID_CHOICE13);
     Bind(wxEVT_BUTTON, &keltoDialog::OnButtonIndicAddSectionClick, this, ID_BUTTON6);
+    Bind(wxEVT_CHECKBOX, &keltoDialog::OnCheckBoxLeadingZeroesClick, this, ID_CHECKBOX1);
     Bind(wxEVT_BUTTON, &keltoDialog::OnButtonIndicCalculateClick, this, ID_BUTTON24);
     Bind(wxEVT_BUTTON, &keltoDialog::OnButtonValue1Click, this, ID_BUTTON15);
     Bind(wxEVT_BUTTON, &keltoDialog::OnButtonValue2Click, this, ID_BUTTON16);

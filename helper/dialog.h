@@ -325,6 +325,12 @@ class keltoDialog : public wxDialog {
     void ShowSerialItems(const std::vector<ReceivedItem> &items);
     void ShowUdpItems(const std::vector<ReceivedItem> &items, udp_address sender);
 
+    // The comment block's helpers: the length in characters of the longest line of a multi-line text
+    // control (0 without lines), and a line of count copies of c ended by "\r\n" ("\r\n" alone for a
+    // count of 0 or less), appended at the end of a text control.
+    int LongestLineLength(wxTextCtrl *text);
+    void AppendCharLine(wxTextCtrl *text, char c, int count);
+
     void RefreshPortList();
     void SaveSettings();
     void LoadSettings();
@@ -346,6 +352,7 @@ class keltoDialog : public wxDialog {
     void BindHandlers();
     void HighlightAxis(int selected);
     void SetMaskBits(bool (*change)(bool));
+    void AppendCommentBlock(bool placeholderTest);
 
     static void FitToToolkit(wxWindow *parent);
     static wxFont HeadingFont();
@@ -371,6 +378,7 @@ class keltoDialog : public wxDialog {
     void OnButtonNumCalculateClick(wxCommandEvent &event);
     void OnChoiceIndicTypeSelect(wxCommandEvent &event);
     void OnButtonIndicAddSectionClick(wxCommandEvent &event);
+    void OnCheckBoxLeadingZeroesClick(wxCommandEvent &event);
     void OnButtonIndicCalculateClick(wxCommandEvent &event);
     void OnButtonValue1Click(wxCommandEvent &event);
     void OnButtonValue2Click(wxCommandEvent &event);

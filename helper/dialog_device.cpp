@@ -135,19 +135,24 @@ const int32_t UdpPortMin = 1, UdpPortMax = 65535;
 } // namespace
 
 void keltoDialog::RefreshPortList() {
+    // Clear empties an editable combo box's text too; the port typed or opened stays, or "Close" and
+    // "Quit" would name no port and the settings would lose it.
+    const wxString port = ComboBoxPort->GetValue();
     ComboBoxPort->Clear();
     char text[PortListSize];
-    if (EnumerateComPorts(text, sizeof text) == 0) return;
-    std::string line;
-    for (const char *c = text; *c; c++) {
-        if (*c == '\r') continue;
-        if (*c == '\n') {
-            ComboBoxPort->Append(wxGetTranslation(FromLocaleBytes(line)));
-            line.clear();
-        } else if ((int)line.size() < PortLineMax) {
-            line += *c;
+    if (EnumerateComPorts(text, sizeof text) != 0) {
+        std::string line;
+        for (const char *c = text; *c; c++) {
+            if (*c == '\r') continue;
+            if (*c == '\n') {
+                ComboBoxPort->Append(wxGetTranslation(FromLocaleBytes(line)));
+                line.clear();
+            } else if ((int)line.size() < PortLineMax) {
+                line += *c;
+            }
         }
     }
+    ComboBoxPort->ChangeValue(port);
 }
 
 void keltoDialog::LoadSettings() {

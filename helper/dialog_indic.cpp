@@ -223,3 +223,6 @@ void keltoDialog::OnButtonValue2Click(wxCommandEvent &) {
 void keltoDialog::OnButtonValue3Click(wxCommandEvent &) {
     TextCtrlIndicTestData->SetValue(TextCtrlPrepared3->GetValue());
 }
+
+// The box's state is read when an indication section is written; a click changes nothing else.
+void keltoDialog::OnCheckBoxLeadingZeroesClick(wxCommandEvent &) {}

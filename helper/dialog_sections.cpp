@@ -1,6 +1,7 @@
 // The "Add ... section" buttons: each reads its page into a record, lets the section writer compose the
-// text and appends it, piece by piece, at the end of "Result section for ini file". Nothing here ever
-// replaces what the result text already holds.
+// section, appends the comment block made from "Remarks" at the end of "Result section for ini file"
+// and the section after it, piece by piece. Nothing here ever replaces what the result text already
+// holds.
 #include "dialog.h"
 #include "sections.h"
 
@@ -11,22 +12,37 @@
 
 namespace {
 
-// The Remarks lines as the text control reports them: a line the control wraps on screen counts as
-// the control says, and the block's width is taken over the same lines.
-Remarks ReadRemarks(wxTextCtrl *remarks) {
-    Remarks r;
-    r.text = Utf8(remarks->GetValue());
-    for (int line = 0; line < remarks->GetNumberOfLines(); ++line)
-        r.lines.push_back(Utf8(remarks->GetLineText(line)));
-    return r;
-}
-
 void AppendPieces(wxTextCtrl *result, const SectionPieces &pieces) {
     for (const std::string &piece : pieces)
         result->AppendText(wxString::FromUTF8(piece));
 }
 
 } // namespace
+
+// A line as the control reports it: one it wraps on screen counts as the control says, and the block
+// quotes the same lines that its width is taken over. GetLineText gives a line without its break, also
+// where the text holds "\r\n" (GTK's GetLineLength would count the "\r").
+int keltoDialog::LongestLineLength(wxTextCtrl *text) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < text->GetNumberOfLines(); ++line)
+        lines.push_back(Utf8(text->GetLineText(line)));
+    return ::LongestLineLength(lines);
+}
+
+void keltoDialog::AppendCharLine(wxTextCtrl *text, char c, int count) {
+    text->AppendText(wxString::FromUTF8(CharLine(c, count)));
+}
+
+// The Remarks framed by '#' ahead of a section.
+void keltoDialog::AppendCommentBlock(bool placeholderTest) {
+    int width = LongestLineLength(TextCtrlRemarks);
+    if (placeholderTest && BeginsWithPlaceholder(Utf8(TextCtrlRemarks->GetValue()))) return;
+    if (width == 0) return;
+    AppendCharLine(TextCtrlResult, '#', CommentFrameWidth(width));
+    for (int line = 0; line < TextCtrlRemarks->GetNumberOfLines(); ++line)
+        TextCtrlResult->AppendText("# " + TextCtrlRemarks->GetLineText(line) + "\r\n");
+    AppendCharLine(TextCtrlResult, '#', CommentFrameWidth(width));
+}
 
 void keltoDialog::OnButtonDiscrAddSectionClick(wxCommandEvent &) {
     DiscreteControlPage page;
@@ -43,7 +59,9 @@ void keltoDialog::OnButtonDiscrAddSectionClick(wxCommandEvent &) {
     page.mask = Utf8(TextCtrlDiscrMask->GetValue());
     page.encoding = ChoiceDiscrEncoding->GetSelection();
     page.cycling = RadioBoxCycling->GetSelection();
-    AppendPieces(TextCtrlResult, DiscreteControlSection(ReadRemarks(TextCtrlRemarks), page));
+    SectionPieces section = DiscreteControlSectionBody(page);
+    AppendCommentBlock(true);
+    AppendPieces(TextCtrlResult, section);
 }
 
 void keltoDialog::OnButtonNumAddSectionClick(wxCommandEvent &) {
@@ -56,7 +74,9 @@ void keltoDialog::OnButtonNumAddSectionClick(wxCommandEvent &) {
     page.factor = Utf8(TextCtrlNumFactor->GetValue());
     page.zeroOffset = Utf8(TextCtrlNumZeroOffset->GetValue());
     page.encoding = ChoiceNumEncoding->GetSelection();
-    AppendPieces(TextCtrlResult, NumericControlSection(ReadRemarks(TextCtrlRemarks), page));
+    SectionPieces section = NumericControlSectionBody(page);
+    AppendCommentBlock(true);
+    AppendPieces(TextCtrlResult, section);
 }
 
 void keltoDialog::OnButtonIndicAddSectionClick(wxCommandEvent &) {
@@ -74,7 +94,9 @@ void keltoDialog::OnButtonIndicAddSectionClick(wxCommandEvent &) {
     page.zeroOffset = Utf8(TextCtrlIndicZeroOffset->GetValue());
     page.mask = Utf8(TextCtrlIndicMask->GetValue());
     page.leadingZeroes = CheckBoxLeadingZeroes->GetValue();
-    AppendPieces(TextCtrlResult, IndicationSection(ReadRemarks(TextCtrlRemarks), page));
+    SectionPieces section = IndicationSectionBody(page);
+    AppendCommentBlock(true);
+    AppendPieces(TextCtrlResult, section);
 }
 
 // Bound to "Add axis section", which stays disabled: no user reaches it in this dialog.
@@ -91,5 +113,7 @@ void keltoDialog::OnButtonAxisAddSectionClick(wxCommandEvent &) {
     page.simMax = Utf8(TextCtrlAxisSimMax->GetValue());
     page.simMin = Utf8(TextCtrlAxisSimMin->GetValue());
     page.hasCenter = CheckBoxAxisHasCenter->GetValue();
-    AppendPieces(TextCtrlResult, AxisSection(ReadRemarks(TextCtrlRemarks), page));
+    SectionPieces section = AxisSectionBody(page);
+    AppendCommentBlock(false);
+    AppendPieces(TextCtrlResult, section);
 }

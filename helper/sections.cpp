@@ -45,6 +45,17 @@ int32_t SignedOr0(const std::string &text) {
     return value;
 }
 
+// An indication's mask as the hub reads it: 32 bits from a decimal. A signed 32-bit number is written
+// as it always was; the mask calculator gives masks with bit 31 as unsigned decimals up to 4294967295,
+// which are written as typed, since the hub reads them as the same bits. Any other text is 0.
+std::string MaskNumber(const std::string &text) {
+    int32_t value = 0;
+    if (ReadLong32(text, value)) return Format("%d", value);
+    uint32_t bits = 0;
+    if (ReadULong32(text, bits)) return Format("%u", (unsigned)bits);
+    return "0";
+}
+
 double DoubleOr(const std::string &text, double fallback) {
     double value = fallback;
     ReadDouble(text, value);
@@ -83,6 +94,12 @@ bool NextCodePoint(const std::string &text, size_t &i, char32_t &cp) {
     return true;
 }
 
+// The comment block, then the section.
+SectionPieces Joined(SectionPieces block, const SectionPieces &section) {
+    block.insert(block.end(), section.begin(), section.end());
+    return block;
+}
+
 size_t CharacterCount(const std::string &text) {
     size_t n = 0;
     for (unsigned char c : text)
@@ -110,12 +127,20 @@ std::string CharLine(char c, int count) {
     return std::string(count > 0 ? (size_t)count : 0, c) + "\r\n";
 }
 
+bool BeginsWithPlaceholder(const std::string &remarks) {
+    return BeginsWith(remarks, RemarksPlaceholder);
+}
+
+int CommentFrameWidth(int longestLine) {
+    return longestLine > INT_MAX - 3 ? INT_MAX : longestLine + 3;
+}
+
 SectionPieces CommentBlock(const Remarks &remarks, bool placeholderTest) {
     int width = LongestLineLength(remarks.lines);
-    if (placeholderTest && BeginsWith(remarks.text, RemarksPlaceholder)) return {};
+    if (placeholderTest && BeginsWithPlaceholder(remarks.text)) return {};
     if (width == 0) return {};
     SectionPieces pieces;
-    std::string frame = CharLine('#', width > INT_MAX - 3 ? INT_MAX : width + 3);
+    std::string frame = CharLine('#', CommentFrameWidth(width));
     pieces.push_back(frame);
     for (const std::string &line : remarks.lines)
         pieces.push_back("# " + line + "\r\n");
@@ -140,7 +165,7 @@ std::string Local8BitText(const std::string &text) {
     return text;
 }
 
-SectionPieces DiscreteControlSection(const Remarks &remarks, const DiscreteControlPage &page) {
+SectionPieces DiscreteControlSectionBody(const DiscreteControlPage &page) {
     int32_t evId = SignedOr0(page.evId);
     std::string offset = Local8BitText(page.offset);
     const char *type = TypeNames[page.dataType & 3];
@@ -170,7 +195,7 @@ SectionPieces DiscreteControlSection(const Remarks &remarks, const DiscreteContr
     default: break;
     }
 
-    SectionPieces pieces = CommentBlock(remarks, true);
+    SectionPieces pieces;
     if (!section.empty()) pieces.push_back(section);
     if (!IsEmptyText(page.mask)) {
         uint32_t mask = 0;
@@ -182,8 +207,8 @@ SectionPieces DiscreteControlSection(const Remarks &remarks, const DiscreteContr
     return pieces;
 }
 
-SectionPieces NumericControlSection(const Remarks &remarks, const NumericControlPage &page) {
-    SectionPieces pieces = CommentBlock(remarks, true);
+SectionPieces NumericControlSectionBody(const NumericControlPage &page) {
+    SectionPieces pieces;
     std::string offset = Local8BitText(page.offset);
     pieces.push_back(Format("[Key%04d]\r\nmode: numeric_event\r\noffset: %s\r\ntype: %s\r\nsize: %d\r\n",
                             SignedOr0(page.evId), offset.c_str(), TypeNames[page.dataType & 3],
@@ -200,18 +225,18 @@ SectionPieces NumericControlSection(const Remarks &remarks, const NumericControl
     return pieces;
 }
 
-SectionPieces IndicationSection(const Remarks &remarks, const IndicationPage &page) {
+SectionPieces IndicationSectionBody(const IndicationPage &page) {
     std::string name = Local8BitText(page.section);
     std::string offset = Local8BitText(page.offset);
     const char *type = TypeNames[page.dataType & 3];
     int size = SizeValues[page.dataSize & 3];
 
-    SectionPieces pieces = CommentBlock(remarks, true);
+    SectionPieces pieces;
     if (page.indicType == 1) {
         pieces.push_back(Format("[Ind %s]\r\nmode: discrete_polling\r\narray: %s\r\nindex: %d\r\ntype: %s\r\n"
                                 "pos: %d\r\n",
                                 name.c_str(), offset.c_str(), size, type, SignedOr0(page.position)));
-        if (!IsEmptyText(page.mask)) pieces.push_back(Format("mask: %d\r\n", SignedOr0(page.mask)));
+        if (!IsEmptyText(page.mask)) pieces.push_back("mask: " + MaskNumber(page.mask) + "\r\n");
         if (page.encoding == 1) pieces.push_back("encoding: bcd\r\n");
         pieces.push_back("\r\n");
     } else if (page.indicType == 0) {
@@ -230,7 +255,7 @@ SectionPieces IndicationSection(const Remarks &remarks, const IndicationPage &pa
     return pieces;
 }
 
-SectionPieces AxisSection(const Remarks &remarks, const AxisPage &page) {
+SectionPieces AxisSectionBody(const AxisPage &page) {
     AxisCalibrationInput in;
     in.deviceMax = page.deviceMax;
     in.devCenter = page.devCenter;
@@ -243,7 +268,7 @@ SectionPieces AxisSection(const Remarks &remarks, const AxisPage &page) {
     std::string variable = Local8BitText(page.dataref);
     int type = page.datarefType >= 0 && page.datarefType <= 4 ? page.datarefType : 0;
 
-    SectionPieces pieces = CommentBlock(remarks, false);
+    SectionPieces pieces;
     if (type == 1 || type == 2)
         pieces.push_back(
             Format("[Axis %s]\r\nmode: input\r\ndataref: %s\r\ntype: %s\r\naxis: %d\r\nfactor: %s\r\n"
@@ -257,4 +282,21 @@ SectionPieces AxisSection(const Remarks &remarks, const AxisPage &page) {
                    name.c_str(), variable.c_str(), SignedOr0(page.index), AxisTypeNames[type], page.axis,
                    c.factor.c_str(), c.offset.c_str()));
     return pieces;
+}
+
+SectionPieces DiscreteControlSection(const Remarks &remarks, const DiscreteControlPage &page) {
+    return Joined(CommentBlock(remarks, true), DiscreteControlSectionBody(page));
+}
+
+SectionPieces NumericControlSection(const Remarks &remarks, const NumericControlPage &page) {
+    return Joined(CommentBlock(remarks, true), NumericControlSectionBody(page));
+}
+
+SectionPieces IndicationSection(const Remarks &remarks, const IndicationPage &page) {
+    return Joined(CommentBlock(remarks, true), IndicationSectionBody(page));
+}
+
+// The axis section's block quotes the Remarks even when they still hold the placeholder.
+SectionPieces AxisSection(const Remarks &remarks, const AxisPage &page) {
+    return Joined(CommentBlock(remarks, false), AxisSectionBody(page));
 }

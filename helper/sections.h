@@ -91,6 +91,10 @@ struct AxisPage {
 int LongestLineLength(const std::vector<std::string> &lines);
 // What AppendCharLine appends: count copies of c and "\r\n" ("\r\n" alone for a count of 0 or less).
 std::string CharLine(char c, int count);
+// Whether a Remarks text still begins with the placeholder.
+bool BeginsWithPlaceholder(const std::string &remarks);
+// The number of '#' in the comment block's frame: one more than its longest "# " line.
+int CommentFrameWidth(int longestLine);
 // The Remarks framed by two lines of '#' one character wider than the longest "# " line; nothing when
 // no line has a character, or, with the placeholder test on, when the text begins with the placeholder.
 SectionPieces CommentBlock(const Remarks &remarks, bool placeholderTest);
@@ -105,3 +109,9 @@ SectionPieces DiscreteControlSection(const Remarks &remarks, const DiscreteContr
 SectionPieces NumericControlSection(const Remarks &remarks, const NumericControlPage &page);
 SectionPieces IndicationSection(const Remarks &remarks, const IndicationPage &page);
 SectionPieces AxisSection(const Remarks &remarks, const AxisPage &page);
+// Their sections alone, without the comment block: the dialog writes the block from the text controls
+// themselves and then appends these.
+SectionPieces DiscreteControlSectionBody(const DiscreteControlPage &page);
+SectionPieces NumericControlSectionBody(const NumericControlPage &page);
+SectionPieces IndicationSectionBody(const IndicationPage &page);
+SectionPieces AxisSectionBody(const AxisPage &page);

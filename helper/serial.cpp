@@ -14,12 +14,14 @@ const unsigned dtr_hold_ms = 500;
 // After a read that brought nothing; the read itself already waited its time-out.
 const unsigned idle_pause_ms = 10;
 
-// The helper's line settings: two stop bits, where the hub uses one. A read returns when the buffer
-// is full, or 100 ms after it began, with what came by then (the 200 ms pause between bytes never
-// comes first); a write call gives up after 100 ms per byte and 200 ms more.
+// The helper's line settings: two stop bits, where the hub uses one; on Windows set twice, as the
+// helper always has. A read returns when the buffer is full, or 100 ms after it began, with what came
+// by then (the 200 ms pause between bytes never comes first); a write call gives up after 100 ms per
+// byte and 200 ms more.
 serial_port_settings line_settings(int baud) {
     // Baud, stop bits; read interval, per byte, constant; write per byte, constant.
     serial_port_settings settings = {baud, 2, 200, 0, 100, 100, 200};
+    settings.set_line_twice = true;
     return settings;
 }
 

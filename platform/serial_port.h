@@ -28,6 +28,10 @@ struct serial_port_settings {
     unsigned read_total_constant_ms;
     unsigned write_total_per_byte_ms;
     unsigned write_total_constant_ms;
+    // Windows: once the line settings are taken, set the same DCB a second time, for a driver that
+    // applied only part of it at the first call; the first call's result decides, the second's is not
+    // looked at. The helper has always done so, the hub never; POSIX sets the line once.
+    bool set_line_twice = false;
 };
 
 // Opens the port and sets it up, with DTR and RTS off; the handle, or SYS_NO_HANDLE when the port

@@ -44,6 +44,7 @@ sys_handle serial_port_open(const char *name, const serial_port_settings *settin
     dcb.fOutxDsrFlow = FALSE;
     dcb.fDsrSensitivity = FALSE;
     ok = ok && SetCommState(h, &dcb);
+    if (ok && settings->set_line_twice) SetCommState(h, &dcb);
 
     COMMTIMEOUTS timeouts;
     timeouts.ReadIntervalTimeout = settings->read_interval_ms;

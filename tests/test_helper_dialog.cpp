@@ -476,6 +476,15 @@ TEST_F(HelperDialogTest, ShowLeadingZeroesDoesNothing) {
     Check("ID_CHECKBOX1", true);
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(Find<wxCheckBox>("ID_CHECKBOX1")->GetValue());
+    // It has a handler, which takes the event; "Inputs only" has none.
+    auto handled = [&](const char *name) {
+        wxCheckBox *box = Find<wxCheckBox>(name);
+        wxCommandEvent ev(wxEVT_CHECKBOX, box->GetId());
+        ev.SetEventObject(box);
+        return box->ProcessWindowEvent(ev);
+    };
+    EXPECT_TRUE(handled("ID_CHECKBOX1"));
+    EXPECT_FALSE(handled("ID_CHECKBOX2"));
 }
 
 // ---- Locale ----

@@ -102,6 +102,21 @@ TEST_F(SectionButtons, LineEndsSurviveTheTextControlAndTheClipboard) {
     EXPECT_EQ(expected, Utf8(copied.GetText()));
 }
 
+// The comment block's helpers on the dialog's own text controls: lines as the control reports them,
+// without their "\r\n" (GTK counts the "\r" in a line's length, not in its text), in characters.
+TEST_F(SectionButtons, CommentBlockHelpersOnTextControls) {
+    wxTextCtrl *result = dialog->TextCtrlResult;
+    EXPECT_EQ(0, dialog->LongestLineLength(result));
+    result->AppendText("ab\r\nabcd\r\n");
+    EXPECT_EQ(4, dialog->LongestLineLength(result));
+    dialog->AppendCharLine(result, '#', 3);
+    dialog->AppendCharLine(result, '#', 0);
+    dialog->AppendCharLine(result, '#', -2);
+    EXPECT_EQ("ab\r\nabcd\r\n###\r\n\r\n\r\n", Result());
+    Type("ID_TEXTCTRL2", "Gear\n\nH\xC3\xB6hen");
+    EXPECT_EQ(5, dialog->LongestLineLength(dialog->TextCtrlRemarks));
+}
+
 // A real click through the X server reaches "Add control section"; "Add axis section" takes none.
 TEST_F(SectionButtons, MouseClicksAppendOnlyThroughEnabledButtons) {
     dialog->Raise();

@@ -381,6 +381,27 @@ TEST_F(HelperLive, QuitWithAndWithoutAnOpenPort) {
     EXPECT_LT(closed, end);
 }
 
+// "Refresh list" refills the list under an open port: the port's name stays in the field, for "Close",
+// for "Quit" and for the settings that the next start shows.
+TEST_F(HelperLive, RefreshListWhileOpenKeepsThePortName) {
+    const std::string port = board.port_name();
+    {
+        capture out(1);
+        OpenPort();
+        Click("ID_BUTTON4");
+        EXPECT_EQ(port, dialog->ComboBoxPort->GetValue());
+        Click("ID_BUTTON2");
+        EXPECT_NE(std::string::npos, out.text().find("Port " + port + " closed\n")) << out.text();
+    }
+    capture out(1);
+    OpenPort();
+    Click("ID_BUTTON4");
+    Click("ID_BUTTON3");
+    EXPECT_NE(std::string::npos, out.text().find("Port " + port + " closed\n")) << out.text();
+    Restart();
+    EXPECT_EQ(port, dialog->ComboBoxPort->GetValue());
+}
+
 TEST_F(HelperLive, ResetHoldsDtrLowForHalfASecondAndCloseEndsThePulse) {
     OpenPort();
     Pump(1200); // the reader thread's own pulse at the start is over

@@ -404,6 +404,29 @@ TEST_F(Sections, IndicationSection) {
     ExpectWhole(cases, GearLamp, IndicationSection);
 }
 
+// The mask calculator gives masks with bit 31 as unsigned decimals; typed here, they keep their bits.
+TEST_F(Sections, IndicationMaskOfThirtyTwoBits) {
+    const PartCase<IndicationPage> cases[] = {
+        {"largest signed", [](IndicationPage &p) { p.mask = "2147483647"; },
+         "pos: 3\r\nmask: 2147483647\r\n\r\n"},
+        {"bit 31 alone", [](IndicationPage &p) { p.mask = "2147483648"; },
+         "pos: 3\r\nmask: 2147483648\r\n\r\n"},
+        {"every bit", [](IndicationPage &p) { p.mask = "4294967295"; }, "pos: 3\r\nmask: 4294967295\r\n\r\n"},
+        {"every bit, with a sign", [](IndicationPage &p) { p.mask = "+4294967295"; },
+         "pos: 3\r\nmask: 4294967295\r\n\r\n"},
+        {"every bit as -1", [](IndicationPage &p) { p.mask = "-1"; }, "pos: 3\r\nmask: -1\r\n\r\n"},
+        {"bit 31 as the smallest signed", [](IndicationPage &p) { p.mask = "-2147483648"; },
+         "pos: 3\r\nmask: -2147483648\r\n\r\n"},
+        {"beyond 32 bits", [](IndicationPage &p) { p.mask = "4294967296"; }, "pos: 3\r\nmask: 0\r\n\r\n"},
+        {"below 32 bits", [](IndicationPage &p) { p.mask = "-2147483649"; }, "pos: 3\r\nmask: 0\r\n\r\n"},
+        {"a minus on an unsigned", [](IndicationPage &p) { p.mask = "-4294967295"; },
+         "pos: 3\r\nmask: 0\r\n\r\n"},
+        {"text after the number", [](IndicationPage &p) { p.mask = "4294967295x"; },
+         "pos: 3\r\nmask: 0\r\n\r\n"},
+    };
+    ExpectPart(cases, GearLamp, IndicationSection);
+}
+
 namespace {
 
 AxisPage Throttle() {
@@ -772,6 +795,32 @@ TEST_F(HubLoadsSections, IndicationSectionsLoadWithTheAnnouncedUnknownKeys) {
     EXPECT_EQ(3, b.pos);
     EXPECT_EQ(4u, b.mask);
     EXPECT_EQ(ENC_BCD, b.encoding);
+}
+
+// Whatever form the mask was typed in, the hub reads the bits the user meant; one that is no 32-bit
+// number is written as 0, which the hub reads as no mask.
+TEST_F(HubLoadsSections, IndicationMasksLoadWithTheBitsTyped) {
+    const struct {
+        const char *mask;
+        uint32_t bits;
+    } cases[] = {
+        {"4", 4u},
+        {"2147483647", 0x7FFFFFFFu},
+        {"2147483648", 0x80000000u},
+        {"4294967295", 0xFFFFFFFFu},
+        {"-1", 0xFFFFFFFFu},
+        {"-2147483648", 0x80000000u},
+        {"4294967296", 0u},
+        {"abc", 0u},
+    };
+    for (const auto &c : cases) {
+        IndicationPage lamp = GearLamp();
+        lamp.mask = c.mask;
+        HubLoad load = Load(JoinPieces(IndicationSection(placeholder, lamp)));
+        EXPECT_EQ(2, load.errors) << c.mask; // "array" and "index", as ever
+        ASSERT_EQ(1, load.items) << c.mask;
+        EXPECT_EQ(c.bits, config_items[0].mask) << c.mask;
+    }
 }
 
 TEST_F(HubLoadsSections, AxisSectionsAreAnUnknownSectionToTheHub) {
