@@ -34,23 +34,24 @@ void copy_port_name(serial_worker *sws, char *name) {
     name[PORT_NAME_SIZE - 1] = 0;
 }
 
-// The board is gone (its port failed a read or the LED frame could not be written): open its port
-// again, by the name in force at each attempt, until it is back. Nothing in the hub stops a device
-// thread, but a test that ends one must not wait out the retries.
-void port_reopen(serial_worker *sws) {
-    char name[PORT_NAME_SIZE];
+// The board is gone (its port failed a read or the LED frame could not be written) or was not plugged
+// in when the thread started: open its port, by the name in force at each attempt, until it is there.
+// 1 then, with that name in name; 0 when the thread is told to stop: nothing in the hub stops a
+// device thread, but a test that ends one must not wait out the retries.
+int port_reopen(serial_worker *sws, char *name) {
     serial_close(sws);
     for (;;) {
         copy_port_name(sws, name);
         if (serial_open(sws, name, SERIAL_BAUD)) break;
         log_line("Trying of port %s opening", name);
         for (unsigned waited = 0; waited < REOPEN_RETRY_MS; waited += REOPEN_WAIT_STEP_MS) {
-            if (!serial_running(sws)) return;
+            if (!serial_running(sws)) return 0;
             sys_sleep_ms(REOPEN_WAIT_STEP_MS);
         }
     }
     sws->reopen = 0;
     log_line("Connected to serial port %s", name);
+    return 1;
 }
 
 } // namespace
@@ -202,12 +203,11 @@ int serial_thread(void *arg) {
 
     char name[PORT_NAME_SIZE];
     copy_port_name(sws, name);
-    if (sws->serial_handle == SYS_NO_HANDLE && !serial_open(sws, name, SERIAL_BAUD)) {
-        sws->serial_handle = SYS_NO_HANDLE;
-        sws->serial_thread_handle = SYS_NO_HANDLE;
-        return 0;
-    }
+    bool open = sws->serial_handle != SYS_NO_HANDLE || serial_open(sws, name, SERIAL_BAUD);
     serial_run(sws);
+    // A port that cannot be opened yet (the board is not plugged in, or another program holds it) is
+    // looked for as one whose board was unplugged; the thread says it started once it has the port.
+    if (!open && !port_reopen(sws, name)) return 0;
     log_line("Thread for device:%d serial port: %s started", sws->device_no, name);
 
     while (serial_running(sws)) {
@@ -235,7 +235,7 @@ int serial_thread(void *arg) {
             sws->idle_count = 0;
             send_outputs(sws);
         }
-        if (sws->reopen) port_reopen(sws);
+        if (sws->reopen) port_reopen(sws, name);
     }
     return 0;
 }

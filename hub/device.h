@@ -41,8 +41,9 @@
 #define IDLE_START 15
 // This device number sends outputs only when its board asks with "!".
 #define DEVICE_OUTPUTS_ON_REQUEST 7
-// Between two attempts to open a port again after it failed a read or an LED frame write; the wait
-// is taken in steps, after each of which a thread that is told to stop does so.
+// Between two attempts to open a port that failed a read or an LED frame write, or that could not be
+// opened when its thread started; the wait is taken in steps, after each of which a thread that is told
+// to stop does so.
 #define REOPEN_RETRY_MS 5000
 #define REOPEN_WAIT_STEP_MS 100
 
@@ -73,8 +74,8 @@ int build_led_frame(const config_item *items, const int32_t *values, int device_
                     char *frame);
 
 // The device thread (a sys_thread_proc); sws is the device's serial_worker. Opens the port itself when
-// binding handed over none (and ends at once when it cannot), then reads and sends for ever. 0 when it
-// ends.
+// binding handed over none (trying again every REOPEN_RETRY_MS until it can), then reads and sends for
+// ever. 0 when it ends.
 int serial_thread(void *sws);
 // Nothing while the simulator link is down; else the next output frame: 7-segment frames on odd
 // counts, LED frames on even ones.

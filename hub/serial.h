@@ -9,9 +9,9 @@
 // Who touches what: `serial_workers` record n belongs to the device thread of device n once binding
 // has started it; the configuration loader writes the records' `port_name` and frame sizes on every
 // load, under config_lock (config.h), and the device thread reads them under it; binding writes
-// `serial_handle`, `device_no` and `serial_thread_handle` once at start-up; the thread handle is in
-// place before the thread runs (sys_thread_start), so a device thread that cannot open its port may
-// clear it. `running` and `reopen` are atomic. `port_table` and `port_mentioned` are used by the main
+// `serial_handle`, `device_no` and `serial_thread_handle` once at start-up, and a device thread, once
+// started, runs until the process ends (one whose port is missing looks for it until it is there).
+// `running` and `reopen` are atomic. `port_table` and `port_mentioned` are used by the main
 // thread only.
 #pragma once
 
@@ -29,7 +29,7 @@
 #define SERIAL_BAUD 115200
 
 struct serial_worker {
-    sys_handle serial_thread_handle; // the device thread; -1 when it could not open its port
+    sys_handle serial_thread_handle; // the device thread; -1 when none was started
     sys_handle serial_handle;        // the open port, -1 when the device has none
     std::atomic<int> running;        // the device thread's loop runs while it is 1
     std::atomic<int> reopen;         // set when the port is gone (a failed read or LED frame write)

@@ -177,15 +177,22 @@ TEST_F(DeviceThread, EventFramesReachTheQueue) {
     }
 }
 
-TEST_F(DeviceThread, EndsWhenItsPortCannotBeOpened) {
+// A port that is not there when the thread starts is looked for as a vanished one is: the thread stays,
+// keeps its handle in the record and says it started only once it has its port (the whole road, with
+// the board plugged in later, is in the hub's end-to-end tests).
+TEST_F(DeviceThread, APortMissingAtTheStartIsLookedForAtItsName) {
     serial_worker &w = serial_workers[3];
-    set_port_name(w, (dir_.path() / "COM9").string());
+    std::string name = (dir_.path() / "COM9").string();
+    set_port_name(w, name);
     w.serial_thread_handle = 1234;
-    EXPECT_EQ(0, serial_thread(&w));
-    EXPECT_EQ(SYS_NO_HANDLE, w.serial_handle);
-    EXPECT_EQ(SYS_NO_HANDLE, w.serial_thread_handle);
-    EXPECT_EQ(0, w.running.load());
-    EXPECT_FALSE(std::filesystem::exists(LOG_FILE_NAME)) << log_text();
+    device_run run(w);
+    ASSERT_TRUE(run.started());
+    const std::string trying = "Trying of port " + name + " opening";
+    EXPECT_TRUE(wait_until([&] { return occurrences(log_text(), trying) == 1; })) << log_text();
+    run.stop();
+    EXPECT_EQ(1234, w.serial_thread_handle);
+    EXPECT_EQ(0, occurrences(log_text(), "Thread for device:3")) << log_text();
+    EXPECT_EQ(0, occurrences(log_text(), "Connected to serial port")) << log_text();
 }
 
 // Device 0 sends on "!" and every 20 passes, device 7 only on "!"; neither while the link is down.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -224,6 +225,33 @@ TEST_F(Hub, ABoardUnpluggedAndPluggedInAgainIsReopened) {
     uint64_t from = sim_->next_write_sequence();
     b.press(0x12, 3);
     EXPECT_TRUE(wait_write(gear_offset, 16383, from, step_ms));
+}
+
+// A board that is plugged in only after the hub started (its configured port does not exist yet) is
+// looked for at its name as an unplugged board is, and then works as if it had been there all along.
+TEST_F(Hub, ABoardPluggedInAfterTheStartIsFoundAtItsName) {
+    std::string link = (dir_.path() / "ttyBoardLate").string();
+    start_hub(hub_ini("[SERIAL]\nPORT_0 = " + link + "\n"));
+    ASSERT_NE(std::string::npos, hub_.wait_for("Link established to FSUIPC", start_ms));
+    // The configuration keeps its values upper-cased; the port is still found by that name.
+    std::string shown = link;
+    std::transform(shown.begin(), shown.end(), shown.begin(), ::toupper);
+    size_t trying = hub_.wait_for("Trying of port " + shown + " opening\n", reconnect_ms);
+    ASSERT_NE(std::string::npos, trying);
+    EXPECT_EQ(std::string::npos, hub_.output().find("Thread for device:0")) << "started without its port";
+
+    board_emu &b = board(0, "ttyBoardLate");
+    ASSERT_EQ(link, b.port_name());
+    size_t connected = hub_.wait_for("Connected to serial port " + shown + "\n", reconnect_ms, trying);
+    ASSERT_NE(std::string::npos, connected);
+    ASSERT_NE(std::string::npos,
+              hub_.wait_for("Thread for device:0 serial port: " + shown + " started\n", step_ms, connected));
+    uint64_t from = sim_->next_write_sequence();
+    b.press(0x12, 3);
+    EXPECT_TRUE(wait_write(gear_offset, 16383, from, step_ms));
+    auto seg = frame_with(
+        board_frame_kind::seg7, [](const std::string &p) { return p.size() == 16; }, step_ms);
+    EXPECT_TRUE(seg) << "no output frames after the late start";
 }
 
 // A board belongs to one hub, as a COM port belongs to one program: a second hub started on the same
