@@ -24,7 +24,3 @@ int EnumerateComPorts(char *buffer, int size);
 
 // EnumerateComPorts on a list of OpenPortsDeviceList, walked from its start; the list is released.
 int WriteComPortLines(sys_handle list, char *buffer, int size);
-
-// On POSIX, the list read from the sysfs tree under sys_root ("/sys" for the real one); tests point
-// it at a fake tree. Not built on Windows.
-sys_handle OpenPortsDeviceListSysfs(const char *sys_root);

@@ -1,8 +1,8 @@
 // Serial ports with hardware behind them, as the system's device records list them. The list is
 // taken whole when it is opened and walked as the Windows device list is.
-#include "com_ports.h"
+#include "com_ports_posix.h"
 
-#include "port_enum.h"
+#include "port_enum_posix.h"
 
 #include <cstring>
 #include <new>

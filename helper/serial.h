@@ -8,13 +8,10 @@
 // go, so the callback must never wait for the thread that closes the port.
 #pragma once
 
+#include "data_callback.h"
 #include "sys.h"
 
 #include <atomic>
-
-// Receiver of a block of bytes, called on a reader thread; the block is not NUL-terminated and is
-// valid only during the call. The result is ignored.
-typedef int (*DataCallback)(const char *data, int length);
 
 class Serial {
   public:

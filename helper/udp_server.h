@@ -9,7 +9,7 @@
 // stops the receiver.
 #pragma once
 
-#include "serial.h"
+#include "data_callback.h"
 #include "sys.h"
 #include "udp_socket.h"
 

@@ -13,6 +13,15 @@ namespace {
 std::mutex log_mutex;
 
 bool debug_on() { return strcmp(log_setting, "ON") == 0; }
+
+// The formatted text to the open file and to standard output; the caller holds log_mutex.
+void write_both(FILE *file, const char *format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    vfprintf(file, format, args);
+    vprintf(format, again);
+    va_end(again);
+}
 } // namespace
 
 void log_delete() { remove(LOG_FILE_NAME); }
@@ -30,10 +39,7 @@ int log_line(const char *format, ...) {
     va_list args;
     fputs(stamp, file);
     va_start(args, format);
-    vfprintf(file, format, args);
-    va_end(args);
-    va_start(args, format);
-    vprintf(format, args);
+    write_both(file, format, args);
     va_end(args);
     fputs("\n", file);
     fputs("\n", stdout);
@@ -49,10 +55,7 @@ int log_debug(const char *format, ...) {
     if (!file) return 0;
     va_list args;
     va_start(args, format);
-    vfprintf(file, format, args);
-    va_end(args);
-    va_start(args, format);
-    vprintf(format, args);
+    write_both(file, format, args);
     va_end(args);
     fflush(stdout);
     fclose(file);

@@ -40,7 +40,3 @@ struct port_list_sink {
 };
 // A port_enum_proc that adds the port's line to a port_list_sink.
 void port_list_sink_add(void *sink, const char *name, const char *description, const char *device_id);
-
-// The lines of the sysfs tree under sys_root ("/sys" for the real one); tests point it at a fake
-// tree. Not built on Windows.
-int port_list_collect_sysfs(const char *sys_root, char lines[][PORT_LIST_LINE_SIZE], int max_lines);

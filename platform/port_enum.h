@@ -19,7 +19,3 @@ typedef void (*port_enum_proc)(void *context, const char *name, const char *desc
 // Calls proc once per serial port that is present; the number of ports reported, 0 when there are
 // none or the system's records cannot be read.
 int port_enum(port_enum_proc proc, void *context);
-
-// The POSIX backend reads the sysfs tree under sys_root ("/sys" for the real one); tests point it at
-// a fake tree. Not built on Windows.
-int port_enum_sysfs(const char *sys_root, port_enum_proc proc, void *context);

@@ -1,4 +1,4 @@
-#include "port_enum.h"
+#include "port_enum_posix.h"
 
 #include <dirent.h>
 #include <limits.h>

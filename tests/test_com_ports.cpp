@@ -1,5 +1,6 @@
 // The helper's port list on Linux, from fake sysfs trees.
 #include "com_ports.h"
+#include "com_ports_posix.h"
 #include "fake_sysfs.h"
 
 #include <gtest/gtest.h>

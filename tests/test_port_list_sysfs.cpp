@@ -1,6 +1,7 @@
 // The Linux port list from fake sysfs trees.
 #include "fake_sysfs.h"
 #include "port_list.h"
+#include "port_list_sysfs.h"
 
 #include <gtest/gtest.h>
 
