@@ -346,6 +346,7 @@ class keltoDialog : public wxDialog {
     void BindHandlers();
     void HighlightAxis(int selected);
     void SetMaskBits(bool (*change)(bool));
+    void OnFirstShow(wxShowEvent &event);
 
     static void FitToToolkit(wxWindow *parent);
     static wxFont HeadingFont();

@@ -49,8 +49,9 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
             StaticTextAxis[axis] =
                 NewLabel(p, cells[axis].labelId, cells[axis].labelName, label, wxALIGN_RIGHT, wxSize(20, -1));
             cell->Add(StaticTextAxis[axis], 1, wxALL | wxALIGN_CENTER, 5);
-            TextCtrlAxisValue[axis] = NewText(p, cells[axis].fieldId, cells[axis].fieldName, wxSize(55, 21),
-                                              _("12345"), wxTE_RIGHT);
+            // The chosen axis shows its value in bold (HighlightAxis): room for that.
+            TextCtrlAxisValue[axis] = NewNumber(p, cells[axis].fieldId, cells[axis].fieldName, wxSize(55, 21),
+                                                Widest::Value, _("12345"), wxTE_RIGHT, p->GetFont().Bold());
             cell->Add(TextCtrlAxisValue[axis], 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
             line->Add(cell, 1, wxALL | (axis == 3 || axis == 4 ? wxALIGN_CENTER_VERTICAL : wxALIGN_CENTER),
                       0);
@@ -95,7 +96,7 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     lineD->Add(41, 7, 1, wxALL | wxALIGN_CENTER, 5);
     StaticText59 = NewLabel(p, IDN(ID_STATICTEXT59), _("Index:"), wxALIGN_RIGHT);
     lineD->Add(StaticText59, 1, wxALL | wxALIGN_CENTER_VERTICAL, 1);
-    TextCtrlAxisIndex = NewText(p, IDN(ID_TEXTCTRL48), wxSize(27, 21));
+    TextCtrlAxisIndex = NewNumber(p, IDN(ID_TEXTCTRL48), wxSize(27, 21), Widest::Index);
     TextCtrlAxisIndex->Disable();
     lineD->Add(TextCtrlAxisIndex, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     variable->Add(lineD, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
@@ -104,17 +105,17 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     wxFlexGridSizer *calibrationRow = new wxFlexGridSizer(1, 3, 0, 0);
     calibrationRow->Add(8, 20, 1, wxALL | wxALIGN_CENTER, 5);
     ButtonAxisDeviceMax = NewButton(p, IDN(ID_BUTTON12), _("DeviceMax >"));
-    TextCtrlAxisDeviceMax = NewText(p, IDN(ID_TEXTCTRL44), wxSize(50, 21));
+    TextCtrlAxisDeviceMax = NewNumber(p, IDN(ID_TEXTCTRL44), wxSize(50, 21), Widest::Value);
     StaticText65 = NewLabel(p, IDN(ID_STATICTEXT65), _("SimMax:"), wxALIGN_RIGHT);
-    TextCtrlAxisSimMax = NewText(p, IDN(ID_TEXTCTRL54), wxSize(50, 21));
+    TextCtrlAxisSimMax = NewNumber(p, IDN(ID_TEXTCTRL54), wxSize(50, 21), Widest::Value);
     ButtonAxisDevCenter = NewButton(p, IDN(ID_BUTTON13), _("DevCenter >"));
     ButtonAxisDevCenter->Disable();
-    TextCtrlAxisDevCenter = NewText(p, IDN(ID_TEXTCTRL52), wxSize(50, 21));
+    TextCtrlAxisDevCenter = NewNumber(p, IDN(ID_TEXTCTRL52), wxSize(50, 21), Widest::Value);
     TextCtrlAxisDevCenter->Disable();
     StaticText66 = NewLabel(p, IDN(ID_STATICTEXT66), _("SimMin:"), wxALIGN_RIGHT);
-    TextCtrlAxisSimMin = NewText(p, IDN(ID_TEXTCTRL55), wxSize(50, 21));
+    TextCtrlAxisSimMin = NewNumber(p, IDN(ID_TEXTCTRL55), wxSize(50, 21), Widest::Value);
     ButtonAxisDeviceMin = NewButton(p, IDN(ID_BUTTON14), _("DeviceMin >"));
-    TextCtrlAxisDeviceMin = NewText(p, IDN(ID_TEXTCTRL53), wxSize(50, 21));
+    TextCtrlAxisDeviceMin = NewNumber(p, IDN(ID_TEXTCTRL53), wxSize(50, 21), Widest::Value);
     StaticText67 = NewLabel(p, IDN(ID_STATICTEXT67), _("Has center:"), wxALIGN_RIGHT);
     CheckBoxAxisHasCenter = NewCheckBox(p, IDN(ID_CHECKBOX3));
     wxWindow *const calibration[12] = {ButtonAxisDeviceMax,   TextCtrlAxisDeviceMax, StaticText65,

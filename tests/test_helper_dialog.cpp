@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <clocale>
 #include <cstring>
 #include <set>
@@ -14,6 +16,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
@@ -27,6 +30,28 @@ void CollectWindows(wxWindow *w, std::vector<wxWindow *> &out) {
     for (wxWindow *child : w->GetChildren()) {
         out.push_back(child);
         CollectWindows(child, out);
+    }
+}
+
+// Takes a picture of each page as a user sees it (imagemagick's import from the X server) into
+// TARVIK_SCREENSHOT_DIR, as <prefix><page>-<label>.png.
+void ScreenshotPages(keltoDialog *dialog, const char *prefix, void (*settle)()) {
+    const char *dir = TARVIK_SCREENSHOT_DIR;
+    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    dialog->Move(0, 0);
+    dialog->Raise();
+    for (size_t page = 0; page < dialog->Notebook1->GetPageCount(); ++page) {
+        dialog->Notebook1->SetSelection(page);
+        // GTK draws on its frame clock: give it a few frames.
+        for (int i = 0; i < 20; ++i)
+            settle();
+        const wxRect rect = dialog->GetScreenRect();
+        const wxString label = dialog->Notebook1->GetPageText(page);
+        wxString file = wxString::Format("%s/%s%zu-%s.png", dir, prefix, page, label);
+        file.Replace(" ", "_");
+        const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s", rect.width,
+                                                  rect.height, rect.x, rect.y, file);
+        EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
     }
 }
 
@@ -521,28 +546,171 @@ TEST_F(HelperDialogTest, MouseClicksReachTheHandlers) {
     EXPECT_FALSE(Enabled("ID_TEXTCTRL9"));
 }
 
+// ---- Numbers shown whole ----
+
+// What GTK shows of an entry's text, asked of GTK itself: GTK pads and frames an entry, so the
+// widget's width is not the room its text has. The functions are looked up in the running process
+// (GTK came with the toolkit), which spares the test GTK's development headers.
+struct GtkEntryShown {
+    struct Rect {
+        int x, y, width, height;
+    };
+    using TextAreaOf = void (*)(void *entry, Rect *area);
+    using LayoutOf = void *(*)(void *entry);
+    using ExtentsOf = void (*)(void *layout, Rect *ink, Rect *logical);
+    using PropertyOf = void (*)(void *object, const char *property, ...);
+    using ChildOf = void *(*)(void *bin);
+
+    TextAreaOf textArea = Lookup<TextAreaOf>("gtk_entry_get_text_area");
+    LayoutOf layout = Lookup<LayoutOf>("gtk_entry_get_layout");
+    ExtentsOf extents = Lookup<ExtentsOf>("pango_layout_get_pixel_extents");
+    PropertyOf get = Lookup<PropertyOf>("g_object_get");
+    ChildOf binChild = Lookup<ChildOf>("gtk_bin_get_child");
+
+    template <class F> static F Lookup(const char *name) {
+        return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    }
+    bool Found() const { return textArea && layout && extents && get && binChild; }
+
+    // The text's width in the entry's own layout and font, the width of its text area, and how far GTK
+    // scrolled the text to keep the cursor (at the text's end) in sight: above 0 when it is cut.
+    struct View {
+        int text, area, scroll;
+    };
+    View Of(void *entry) const {
+        View v{};
+        Rect area{}, ink{}, logical{};
+        textArea(entry, &area);
+        extents(layout(entry), &ink, &logical);
+        get(entry, "scroll-offset", &v.scroll, nullptr);
+        v.text = logical.width;
+        v.area = area.width;
+        return v;
+    }
+};
+
+// A field's widest practical value: what the hub and the board's frames let it hold.
+struct WidestCase {
+    int page;
+    const char *name, *widest;
+};
+const WidestCase WidestValues[] = {
+    // Device column: an id of two hex digits (a detection answer, a UDP source), the UDP port.
+    {0, "ID_TEXTCTRL22", "255"},
+    {0, "ID_TEXTCTRL47", "65535"},
+    {0, "ID_TEXTCTRL63", "255"},
+    // DiscrCtrls: the longest frame (a UDP source, a kind, four-digit id and value) and its event id,
+    // the offset (four hex digits), 16-bit signed values, the mask.
+    {0, "ID_TEXTCTRL25", "{DDDDDDDDDDD}"},
+    {0, "ID_TEXTCTRL10", "65535"},
+    {0, "ID_TEXTCTRL1", "DDDD"},
+    {0, "ID_TEXTCTRL9", "-32768"},
+    {0, "ID_TEXTCTRL8", "-32768"},
+    {0, "ID_TEXTCTRL6", "4294967295"},
+    {0, "ID_TEXTCTRL3", "-32768"},
+    {0, "ID_TEXTCTRL4", "-32768"},
+    {0, "ID_TEXTCTRL5", "-32768"},
+    // NumCtrls: factor and zero offset as the calculator writes them; device and simulator values.
+    {1, "ID_TEXTCTRL59", "{DDDDDDDDDDD}"},
+    {1, "ID_TEXTCTRL60", "65535"},
+    {1, "ID_TEXTCTRL61", "65535"},
+    {1, "ID_TEXTCTRL62", "-32768"},
+    {1, "ID_TEXTCTRL17", "DDDD"},
+    {1, "ID_TEXTCTRL67", "999999"},
+    {1, "ID_TEXTCTRL49", "-1.234567e+000"},
+    {1, "ID_TEXTCTRL66", "-1.234567e+000"},
+    {1, "ID_TEXTCTRL50", "-32768"},
+    {1, "ID_TEXTCTRL56", "-32768"},
+    {1, "ID_TEXTCTRL58", "-32768"},
+    {1, "ID_TEXTCTRL51", "-32768"},
+    {1, "ID_TEXTCTRL57", "-32768"},
+    // Indication: unit, position and length; scaling; mask; calculator values; eight-character test data.
+    {2, "ID_TEXTCTRL11", "DDDD"},
+    {2, "ID_TEXTCTRL14", "127"},
+    {2, "ID_TEXTCTRL15", "127"},
+    {2, "ID_TEXTCTRL16", "127"},
+    {2, "ID_TEXTCTRL18", "-1.234567e+000"},
+    {2, "ID_TEXTCTRL19", "-1.234567e+000"},
+    {2, "ID_TEXTCTRL20", "4294967295"},
+    {2, "ID_TEXTCTRL21", "-32768"},
+    {2, "ID_TEXTCTRL46", "-32768"},
+    {2, "ID_TEXTCTRL65", "-32768"},
+    {2, "ID_TEXTCTRL64", "-32768"},
+    {2, "ID_TEXTCTRL23", "88888888"},
+    {2, "ID_TEXTCTRL24", "88888888"},
+    {2, "ID_TEXTCTRL45", "88888888"},
+    {2, "ID_TEXTCTRL12", "88888888"},
+    // Axes (the sixteen value fields: below, highlighted in turn): the array index, the ranges.
+    {5, "ID_TEXTCTRL48", "999"},
+    {5, "ID_TEXTCTRL44", "-32768"},
+    {5, "ID_TEXTCTRL52", "-32768"},
+    {5, "ID_TEXTCTRL53", "-32768"},
+    {5, "ID_TEXTCTRL54", "-32768"},
+    {5, "ID_TEXTCTRL55", "-32768"},
+};
+
+class NumberFieldTest : public HelperDialogTest {
+  protected:
+    // Shows the page, puts the text into the field with the cursor at its end, and asks GTK what shows.
+    GtkEntryShown::View Shown(int page, wxTextCtrl *field, const wxString &text) {
+        ShowPage(page);
+        field->SetValue(text);
+        field->SetInsertionPointEnd();
+        Settle();
+        return gtk.Of(field->GetHandle());
+    }
+    GtkEntryShown gtk;
+};
+
+testing::AssertionResult Whole(const GtkEntryShown::View &v) {
+    if (v.text <= v.area && v.scroll <= 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "a text of " << v.text << " px in a text area of " << v.area
+                                       << " px, scrolled by " << v.scroll << " px";
+}
+
+TEST_F(NumberFieldTest, EveryNumberFieldShowsItsWidestValueWhole) {
+    ASSERT_TRUE(gtk.Found());
+    for (const WidestCase &c : WidestValues)
+        EXPECT_TRUE(Whole(Shown(c.page, Text(c.name), c.widest))) << c.name << " \"" << c.widest << "\"";
+    // The baud rate's combo box: its entry inside.
+    wxComboBox *baud = Find<wxComboBox>("ID_COMBOBOX2");
+    EXPECT_TRUE(Whole(gtk.Of(gtk.binChild(baud->GetHandle())))) << "ID_COMBOBOX2 \"115200\"";
+}
+
+// The chosen axis' value shows in bold: wider than the others, still whole.
+TEST_F(NumberFieldTest, HighlightedAxisShowsItsWidestValueWhole) {
+    ASSERT_TRUE(gtk.Found());
+    ShowPage(5);
+    for (wxTextCtrl *field : AxisValueTextCtrls)
+        field->SetValue("-32768");
+    // Axis 0, bold from the start, comes last: by then axis 1 has taken the highlight from it.
+    for (int step = 1; step <= 16; ++step) {
+        const int axis = step % 16;
+        wxTextCtrl *field = AxisValueTextCtrls[axis];
+        const int regular = gtk.Of(field->GetHandle()).text;
+        Choose("ID_CHOICE5", axis);
+        // GTK takes a field's new font on one of its next frames.
+        for (int i = 0; i < 200 && gtk.Of(field->GetHandle()).text == regular; ++i)
+            Settle();
+        ASSERT_GT(gtk.Of(field->GetHandle()).text, regular) << "axis " << axis << " is not shown in bold";
+        EXPECT_TRUE(Whole(Shown(5, field, "-32768"))) << "axis " << axis;
+    }
+}
+
 // ---- Screenshots ----
 
 // Each page as a user sees it, kept beside the build for a look (TARVIK_SCREENSHOT_DIR).
 TEST_F(HelperDialogTest, ScreenshotOfEachPage) {
-    const char *dir = TARVIK_SCREENSHOT_DIR;
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    dialog->Move(0, 0);
-    dialog->Raise();
-    for (size_t page = 0; page < dialog->Notebook1->GetPageCount(); ++page) {
-        ShowPage(static_cast<int>(page));
-        // GTK draws on its frame clock: give it a few frames.
-        for (int i = 0; i < 20; ++i)
-            Settle();
-        const wxRect rect = dialog->GetScreenRect();
-        const wxString label = dialog->Notebook1->GetPageText(page);
-        wxString file = wxString::Format("%s/page%zu-%s.png", dir, page, label);
-        file.Replace(" ", "_");
-        // What the X server shows, as a user would see it (imagemagick's import).
-        const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s", rect.width,
-                                                  rect.height, rect.x, rect.y, file);
-        EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
-    }
+    ScreenshotPages(dialog, "page", Settle);
+}
+
+// The same with every number field at its widest value and axis 0 highlighted: nothing may be cut.
+TEST_F(HelperDialogTest, ScreenshotOfEachPageAtWidestValues) {
+    for (const WidestCase &c : WidestValues)
+        Type(c.name, c.widest);
+    for (wxTextCtrl *axis : AxisValueTextCtrls)
+        axis->SetValue("-32768");
+    ScreenshotPages(dialog, "widest-page", Settle);
 }
 
 } // namespace
