@@ -66,20 +66,21 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     wxFlexGridSizer *lineA = new wxFlexGridSizer(1, 5, 0, 0);
     wxString typeItems[] = {wxEmptyString, _("Dataref int"), _("Dataref float"), _("Array int"),
                             _("Array float")};
+    // Labels are created before their fields, also where they stand to the right (see FieldLine).
+    StaticText52 = NewLabel(p, IDN(ID_STATICTEXT52), _("Dataref type"));
     ChoiceDatarefType = NewChoice(p, IDN(ID_CHOICE6), wxSize(103, 21), 5, typeItems, 1);
     lineA->Add(ChoiceDatarefType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    StaticText52 = NewLabel(p, IDN(ID_STATICTEXT52), _("Dataref type"));
     lineA->Add(StaticText52, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     lineA->Add(45, 9, 1, wxALL | wxALIGN_CENTER, 4);
     wxArrayString axisItems;
     for (int axis = 0; axis < 16; ++axis)
         axisItems.Add(wxString::Format("%d", axis));
+    StaticText50 = NewLabel(p, IDN(ID_STATICTEXT50), _("Axis"));
     ChoiceAxis = new wxChoice(p, ID_CHOICE5, wxDefaultPosition, wxSize(48, 21), axisItems, 0,
                               wxDefaultValidator, _T("ID_CHOICE5"));
     ChoiceAxis->SetSelection(0);
     ChoiceAxis->SetFocus();
     lineA->Add(ChoiceAxis, 1, wxALL | wxALIGN_CENTER, 5);
-    StaticText50 = NewLabel(p, IDN(ID_STATICTEXT50), _("Axis"));
     lineA->Add(StaticText50, 1, wxALL | wxALIGN_CENTER, 3);
     variable->Add(lineA, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 

@@ -102,7 +102,9 @@ inline wxStaticLine *NewLine(wxWindow *parent, long id, const wxString &name, lo
     return new wxStaticLine(parent, id, wxDefaultPosition, size, style, name);
 }
 
-// A field with its label to its right, as one line of a column.
+// A field with its label to its right, as one line of a column. The label is created before its field
+// all the same: a screen reader names a field by the static text created just before it. Labels take no
+// focus, so the tab order stays that of the fields.
 inline wxSizer *FieldLine(wxWindow *field, int fieldBorder, wxWindow *label, int labelBorder) {
     wxFlexGridSizer *line = new wxFlexGridSizer(0, 3, 0, 0);
     line->Add(field, 1, wxALL | wxALIGN_CENTER_VERTICAL, fieldBorder);

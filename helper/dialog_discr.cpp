@@ -32,9 +32,10 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     wxFlexGridSizer *typeRow = new wxFlexGridSizer(0, 2, 0, 0);
     wxString typeItems[] = {wxEmptyString, _("SPDT Switch / Button"), _("Cyclic SPST Button"),
                             _("SPST Button, Switch / Encoder dir pulse/ Rotary switch pole"), _("Encoder")};
+    // Labels are created before their fields, also where they stand to the right (see FieldLine).
+    StaticText5 = NewLabel(Panel1, IDN(ID_STATICTEXT5), _("Control type"));
     ChoiceDiscrType = NewChoice(Panel1, IDN(ID_CHOICE2), wxSize(326, 21), 5, typeItems, 1);
     typeRow->Add(ChoiceDiscrType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    StaticText5 = NewLabel(Panel1, IDN(ID_STATICTEXT5), _("Control type"));
     typeRow->Add(StaticText5, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     page->Add(typeRow, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
@@ -42,26 +43,26 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     wxFlexGridSizer *offsetRow = new wxFlexGridSizer(0, 3, 0, 0);
     wxFlexGridSizer *offsetColumn = new wxFlexGridSizer(0, 1, 0, 0);
     wxFlexGridSizer *offsetLine = new wxFlexGridSizer(0, 3, 0, 0);
+    StaticText27 = NewLabel(Panel1, IDN(ID_STATICTEXT27), _("    Offset"));
     TextCtrlDiscrOffset = NewNumber(Panel1, IDN(ID_TEXTCTRL1), wxDefaultSize, Widest::Offset);
     offsetLine->Add(TextCtrlDiscrOffset, 1, wxLEFT | wxALIGN_CENTER, 5);
-    StaticText27 = NewLabel(Panel1, IDN(ID_STATICTEXT27), _("    Offset"));
     offsetLine->Add(StaticText27, 1, wxALL | wxALIGN_CENTER, 0);
     ButtonDiscrCtrls = NewButton(Panel1, IDN(ID_BUTTON31), _("<Ctrls"), wxSize(64, 23));
     offsetLine->Add(ButtonDiscrCtrls, 1, wxALL | wxALIGN_CENTER, 5);
     offsetColumn->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceDiscrDataType = NewChoice(Panel1, IDN(ID_CHOICE1), wxSize(125, 21), 4, DataTypeItems(), 0);
     StaticText3 = NewLabel(Panel1, IDN(ID_STATICTEXT3), _("Data[Offset] type"));
+    ChoiceDiscrDataType = NewChoice(Panel1, IDN(ID_CHOICE1), wxSize(125, 21), 4, DataTypeItems(), 0);
     offsetColumn->Add(FieldLine(ChoiceDiscrDataType, 4, StaticText3, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
 
-    ChoiceDiscrDataSize = NewChoice(Panel1, IDN(ID_CHOICE8), wxSize(70, 21), 4, DataSizeItems(), 1);
     StaticText4 = NewLabel(Panel1, IDN(ID_STATICTEXT4), _("Data[Offset] size"));
+    ChoiceDiscrDataSize = NewChoice(Panel1, IDN(ID_CHOICE8), wxSize(70, 21), 4, DataSizeItems(), 1);
     offsetColumn->Add(FieldLine(ChoiceDiscrDataSize, 4, StaticText4, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
 
-    ChoiceDiscrEncoding = NewChoice(Panel1, IDN(ID_CHOICE11), wxSize(70, 21), 2, EncodingItems(), 0);
     StaticText110 = NewLabel(Panel1, IDN(ID_STATICTEXT110), _("Encoding"));
+    ChoiceDiscrEncoding = NewChoice(Panel1, IDN(ID_CHOICE11), wxSize(70, 21), 2, EncodingItems(), 0);
     offsetColumn->Add(FieldLine(ChoiceDiscrEncoding, 4, StaticText110, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
     offsetRow->Add(offsetColumn, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);

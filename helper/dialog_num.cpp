@@ -43,28 +43,29 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
 
     wxFlexGridSizer *offsetBlock = new wxFlexGridSizer(8, 1, 0, 0);
     wxFlexGridSizer *offsetLine = new wxFlexGridSizer(0, 5, 0, 0);
+    // Labels are created before their fields, also where they stand to the right (see FieldLine).
+    StaticText71 = NewLabel(p, IDN(ID_STATICTEXT71), _("    Offset"));
     TextCtrlNumOffset = NewNumber(p, IDN(ID_TEXTCTRL17), wxDefaultSize, Widest::Offset);
     offsetLine->Add(TextCtrlNumOffset, 1, wxLEFT | wxALIGN_CENTER, 4);
-    StaticText71 = NewLabel(p, IDN(ID_STATICTEXT71), _("    Offset"));
     offsetLine->Add(StaticText71, 1, wxALL | wxALIGN_CENTER, 0);
     ButtonNumCtrls = NewButton(p, IDN(ID_BUTTON32), _("<Ctrls"));
     offsetLine->Add(ButtonNumCtrls, 1, wxALL | wxALIGN_CENTER, 5);
+    StaticTextNumControlId = NewLabel(p, IDN(ID_STATICTEXT114), _("ControlID"));
     TextCtrlNumControlId = NewNumber(p, IDN(ID_TEXTCTRL67), wxSize(88, 21), Widest::ControlNumber);
     offsetLine->Add(TextCtrlNumControlId, 1, wxALL | wxALIGN_CENTER, 5);
-    StaticTextNumControlId = NewLabel(p, IDN(ID_STATICTEXT114), _("ControlID"));
     offsetLine->Add(StaticTextNumControlId, 1, wxALL | wxALIGN_CENTER, 5);
     offsetBlock->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceNumDataType = NewChoice(p, IDN(ID_CHOICE9), wxSize(134, 21), 4, DataTypeItems(), 0);
     StaticText72 = NewLabel(p, IDN(ID_STATICTEXT72), _("Data[Offset] type"));
+    ChoiceNumDataType = NewChoice(p, IDN(ID_CHOICE9), wxSize(134, 21), 4, DataTypeItems(), 0);
     offsetBlock->Add(FieldLine(ChoiceNumDataType, 5, StaticText72, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceNumDataSize = NewChoice(p, IDN(ID_CHOICE7), wxSize(70, 21), 4, DataSizeItems(), 1);
     StaticText31 = NewLabel(p, IDN(ID_STATICTEXT31), _("Data[Offset] size"));
+    ChoiceNumDataSize = NewChoice(p, IDN(ID_CHOICE7), wxSize(70, 21), 4, DataSizeItems(), 1);
     offsetBlock->Add(FieldLine(ChoiceNumDataSize, 4, StaticText31, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceNumEncoding = NewChoice(p, IDN(ID_CHOICE12), wxSize(70, 21), 2, EncodingItems(), 0);
     StaticText111 = NewLabel(p, IDN(ID_STATICTEXT111), _("Encoding"));
+    ChoiceNumEncoding = NewChoice(p, IDN(ID_CHOICE12), wxSize(70, 21), 2, EncodingItems(), 0);
     offsetBlock->Add(FieldLine(ChoiceNumEncoding, 4, StaticText111, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                      0);
     page->Add(offsetBlock, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -74,15 +75,15 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
 
     wxFlexGridSizer *scaleBlock = new wxFlexGridSizer(8, 1, 0, 0);
     wxFlexGridSizer *factorLine = new wxFlexGridSizer(0, 3, 0, 0);
+    StaticText75 = NewLabel(p, IDN(ID_STATICTEXT75), _("    factor"));
     TextCtrlNumFactor = NewNumber(p, IDN(ID_TEXTCTRL49), wxSize(80, 21), Widest::Scale);
     factorLine->Add(TextCtrlNumFactor, 1, wxTOP | wxBOTTOM | wxEXPAND, 0);
-    StaticText75 = NewLabel(p, IDN(ID_STATICTEXT75), _("    factor"));
     factorLine->Add(StaticText75, 1, wxALL | wxALIGN_CENTER, 0);
     scaleBlock->Add(factorLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     wxFlexGridSizer *zeroLine = new wxFlexGridSizer(0, 3, 0, 0);
+    StaticText76 = NewLabel(p, IDN(ID_STATICTEXT76), _("    zero offset"));
     TextCtrlNumZeroOffset = NewNumber(p, IDN(ID_TEXTCTRL66), wxSize(80, 21), Widest::Scale);
     zeroLine->Add(TextCtrlNumZeroOffset, 1, wxTOP | wxBOTTOM | wxEXPAND, 0);
-    StaticText76 = NewLabel(p, IDN(ID_STATICTEXT76), _("    zero offset"));
     zeroLine->Add(StaticText76, 1, wxALL | wxALIGN_CENTER, 0);
     scaleBlock->Add(zeroLine, 1, wxALL | wxALIGN_CENTER, 2);
     page->Add(scaleBlock, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);

@@ -546,6 +546,133 @@ TEST_F(HelperDialogTest, MouseClicksReachTheHandlers) {
     EXPECT_FALSE(Enabled("ID_TEXTCTRL9"));
 }
 
+// ---- Labels and tab order ----
+
+// A screen reader on Windows names a field without a label of its own by the static text created just
+// before it; a label that comes after its field names the next field instead.
+TEST_F(HelperDialogTest, EachLabelIsCreatedRightBeforeItsField) {
+    const struct {
+        const char *label, *field;
+    } pairs[] = {
+        // Device column.
+        {"ID_STATICTEXT1", "ID_TEXTCTRL22"},
+        {"ID_STATICTEXT51", "ID_COMBOBOX2"},
+        {"ID_STATICTEXT32", "ID_TEXTCTRL47"},
+        {"ID_STATICTEXT70", "ID_TEXTCTRL63"},
+        // DiscrCtrls.
+        {"ID_STATICTEXT15", "ID_TEXTCTRL25"},
+        {"ID_STATICTEXT68", "ID_TEXTCTRL10"},
+        {"ID_STATICTEXT5", "ID_CHOICE2"},
+        {"ID_STATICTEXT27", "ID_TEXTCTRL1"},
+        {"ID_STATICTEXT3", "ID_CHOICE1"},
+        {"ID_STATICTEXT4", "ID_CHOICE8"},
+        {"ID_STATICTEXT110", "ID_CHOICE11"},
+        {"ID_STATICTEXT14", "ID_TEXTCTRL9"},
+        {"ID_STATICTEXT13", "ID_TEXTCTRL8"},
+        {"ID_STATICTEXT11", "ID_TEXTCTRL6"},
+        {"ID_STATICTEXT8", "ID_TEXTCTRL3"},
+        {"ID_STATICTEXT9", "ID_TEXTCTRL4"},
+        {"ID_STATICTEXT10", "ID_TEXTCTRL5"},
+        // NumCtrls.
+        {"ID_STATICTEXT61", "ID_TEXTCTRL59"},
+        {"ID_STATICTEXT64", "ID_TEXTCTRL60"},
+        {"ID_STATICTEXT62", "ID_TEXTCTRL61"},
+        {"ID_STATICTEXT63", "ID_TEXTCTRL62"},
+        {"ID_STATICTEXT71", "ID_TEXTCTRL17"},
+        {"ID_STATICTEXT114", "ID_TEXTCTRL67"},
+        {"ID_STATICTEXT72", "ID_CHOICE9"},
+        {"ID_STATICTEXT31", "ID_CHOICE7"},
+        {"ID_STATICTEXT111", "ID_CHOICE12"},
+        {"ID_STATICTEXT75", "ID_TEXTCTRL49"},
+        {"ID_STATICTEXT76", "ID_TEXTCTRL66"},
+        {"ID_STATICTEXT57", "ID_TEXTCTRL51"},
+        {"ID_STATICTEXT58", "ID_TEXTCTRL57"},
+        // Indication.
+        {"ID_STATICTEXT18", "ID_CHOICE4"},
+        {"ID_STATICTEXT16", "ID_TEXTCTRL11"},
+        {"ID_STATICTEXT17", "ID_CHOICE3"},
+        {"ID_STATICTEXT34", "ID_CHOICE10"},
+        {"ID_STATICTEXT112", "ID_CHOICE13"},
+        {"ID_STATICTEXT20", "ID_TEXTCTRL13"},
+        {"ID_STATICTEXT21", "ID_TEXTCTRL14"},
+        {"ID_STATICTEXT22", "ID_TEXTCTRL15"},
+        {"ID_STATICTEXT23", "ID_TEXTCTRL16"},
+        {"ID_STATICTEXT25", "ID_TEXTCTRL18"},
+        {"ID_STATICTEXT26", "ID_TEXTCTRL19"},
+        {"ID_STATICTEXT28", "ID_TEXTCTRL20"},
+        {"ID_STATICTEXT73", "ID_TEXTCTRL21"},
+        {"ID_STATICTEXT29", "ID_TEXTCTRL46"},
+        {"ID_STATICTEXT74", "ID_TEXTCTRL65"},
+        {"ID_STATICTEXT56", "ID_TEXTCTRL64"},
+        {"ID_STATICTEXT7", "ID_TEXTCTRL23"},
+        {"ID_STATICTEXT77", "ID_TEXTCTRL12"},
+        // Axes.
+        {"ID_STATICTEXT35", "ID_TEXTCTRL30"},
+        {"ID_STATICTEXT49", "ID_TEXTCTRL41"},
+        {"ID_STATICTEXT52", "ID_CHOICE6"},
+        {"ID_STATICTEXT50", "ID_CHOICE5"},
+        {"ID_STATICTEXT53", "ID_TEXTCTRL42"},
+        {"ID_STATICTEXT54", "ID_TEXTCTRL43"},
+        {"ID_STATICTEXT59", "ID_TEXTCTRL48"},
+        {"ID_STATICTEXT65", "ID_TEXTCTRL54"},
+        {"ID_STATICTEXT66", "ID_TEXTCTRL55"},
+    };
+    for (const auto &p : pairs) {
+        wxWindow *field = Find<wxWindow>(p.field);
+        const wxWindowList &siblings = field->GetParent()->GetChildren();
+        wxWindowList::compatibility_iterator node = siblings.Find(field);
+        if (!node || !node->GetPrevious()) {
+            ADD_FAILURE() << p.field << " is its parent's first window";
+            continue;
+        }
+        EXPECT_EQ(Utf8(node->GetPrevious()->GetData()->GetName()), p.label) << p.field;
+    }
+}
+
+// Tab goes from control to control in the order they were created; labels take no focus, so creating
+// a label earlier leaves that order as it was.
+TEST_F(HelperDialogTest, TabOrderOfEachPage) {
+    const char *const orders[] = {
+        "ID_TEXTCTRL25 ID_TEXTCTRL10 ID_CHOICE2 ID_TEXTCTRL1 ID_BUTTON31 ID_CHOICE1 ID_CHOICE8 ID_CHOICE11 "
+        "ID_TEXTCTRL9 ID_TEXTCTRL8 ID_TEXTCTRL6 ID_TEXTCTRL3 ID_TEXTCTRL4 ID_TEXTCTRL5 ID_RADIOBOX1 "
+        "ID_BUTTON5 ID_BUTTON26 ID_BUTTON27 ID_BUTTON28 ID_CHECKBOX5 ID_CHECKBOX6 ID_CHECKBOX7 ID_CHECKBOX8 "
+        "ID_CHECKBOX9 ID_CHECKBOX10 ID_CHECKBOX11 ID_CHECKBOX12 ID_CHECKBOX13 ID_CHECKBOX14 ID_CHECKBOX15 "
+        "ID_CHECKBOX16 ID_CHECKBOX17 ID_CHECKBOX18 ID_CHECKBOX19 ID_CHECKBOX20 ID_CHECKBOX21 ID_CHECKBOX22 "
+        "ID_CHECKBOX23 ID_CHECKBOX24 ID_CHECKBOX25 ID_CHECKBOX26 ID_CHECKBOX27 ID_CHECKBOX28 ID_CHECKBOX29 "
+        "ID_CHECKBOX30 ID_CHECKBOX31 ID_CHECKBOX32 ID_CHECKBOX33 ID_CHECKBOX34 ID_CHECKBOX35 ID_CHECKBOX36 "
+        "ID_BUTTON29 ID_BUTTON30",
+        "ID_TEXTCTRL59 ID_TEXTCTRL60 ID_TEXTCTRL61 ID_TEXTCTRL62 ID_TEXTCTRL17 ID_BUTTON32 ID_TEXTCTRL67 "
+        "ID_CHOICE9 ID_CHOICE7 ID_CHOICE12 ID_TEXTCTRL49 ID_TEXTCTRL66 ID_BUTTON21 ID_BUTTON18 ID_TEXTCTRL50 "
+        "ID_TEXTCTRL51 ID_BUTTON19 ID_TEXTCTRL56 ID_TEXTCTRL57 ID_BUTTON20 ID_TEXTCTRL58 ID_CHECKBOX4 "
+        "ID_BUTTON25",
+        "ID_CHOICE4 ID_TEXTCTRL11 ID_CHOICE3 ID_CHOICE10 ID_CHOICE13 ID_TEXTCTRL13 ID_BUTTON6 ID_TEXTCTRL14 "
+        "ID_TEXTCTRL15 ID_TEXTCTRL16 ID_TEXTCTRL18 ID_TEXTCTRL19 ID_TEXTCTRL20 ID_CHECKBOX1 ID_TEXTCTRL21 "
+        "ID_TEXTCTRL46 ID_TEXTCTRL65 ID_TEXTCTRL64 ID_BUTTON24 ID_TEXTCTRL23 ID_BUTTON15 ID_TEXTCTRL24 "
+        "ID_BUTTON16 ID_TEXTCTRL45 ID_BUTTON17 ID_TEXTCTRL12",
+        "ID_GRID1 ID_BUTTON7",
+        "ID_GRID2 ID_BUTTON11",
+        "ID_TEXTCTRL30 ID_TEXTCTRL26 ID_TEXTCTRL27 ID_TEXTCTRL28 ID_TEXTCTRL29 ID_TEXTCTRL31 ID_TEXTCTRL32 "
+        "ID_TEXTCTRL33 ID_TEXTCTRL34 ID_TEXTCTRL35 ID_TEXTCTRL36 ID_TEXTCTRL37 ID_TEXTCTRL38 ID_TEXTCTRL39 "
+        "ID_TEXTCTRL40 ID_TEXTCTRL41 ID_CHOICE6 ID_CHOICE5 ID_TEXTCTRL42 ID_TEXTCTRL43 ID_TEXTCTRL48 "
+        "ID_BUTTON12 ID_TEXTCTRL44 ID_TEXTCTRL54 ID_BUTTON13 ID_TEXTCTRL52 ID_TEXTCTRL55 ID_BUTTON14 "
+        "ID_TEXTCTRL53 ID_CHECKBOX3 ID_BUTTON10",
+    };
+    auto focusable = [](wxWindow *parent) {
+        std::string names;
+        for (wxWindow *child : parent->GetChildren())
+            if (child->AcceptsFocusFromKeyboard())
+                names += (names.empty() ? "" : " ") + Utf8(child->GetName());
+        return names;
+    };
+    ASSERT_EQ(dialog->Notebook1->GetPageCount(), 6u);
+    for (size_t page = 0; page < 6; ++page)
+        EXPECT_EQ(focusable(dialog->Notebook1->GetPage(page)), orders[page]) << "page " << page;
+    EXPECT_EQ(focusable(dialog),
+              "ID_TEXTCTRL2 ID_TEXTCTRL7 ID_NOTEBOOK1 ID_TEXTCTRL22 ID_BUTTON4 ID_COMBOBOX1 "
+              "ID_COMBOBOX2 ID_BUTTON1 ID_BUTTON8 ID_BUTTON2 ID_TEXTCTRL47 ID_TEXTCTRL63 "
+              "ID_BUTTON22 ID_BUTTON23 ID_BUTTON9 ID_CHECKBOX2 ID_BUTTON3");
+}
+
 // ---- Numbers shown whole ----
 
 // What GTK shows of an entry's text, asked of GTK itself: GTK pads and frames an entry, so the
