@@ -72,6 +72,7 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     TimerReset.SetOwner(this, ID_TIMER2);
     top->Fit(this);
     top->SetSizeHints(this);
+    Bind(wxEVT_SHOW, &keltoDialog::OnFirstShow, this);
 
     BindHandlers();
 
@@ -217,11 +218,42 @@ void keltoDialog::FitToToolkit(wxWindow *parent) {
         const wxSize given = child->GetMinSize();
         if (given.x < 0 && given.y < 0) continue; // the toolkit's own size already
         wxSize need = child->GetBestSize();
-        // A text field keeps the layout's width as long as its initial text shows in full.
+        // A text field keeps the layout's width as long as its initial text shows in full; number fields
+        // come already as wide as their widest value needs (FitNumber).
         if (text && !dynamic_cast<wxComboBox *>(child))
-            need.x = text->GetSizeFromTextSize(text->GetTextExtent(text->GetValue() + "0").x).x;
+            need.x = TextFieldWidth(text, text->GetValue() + "0", text->GetFont());
         child->SetMinSize(wxSize(given.x < 0 ? -1 : std::max(given.x, need.x), std::max(given.y, need.y)));
     }
+}
+
+namespace {
+
+bool FitNumbers(wxWindow *parent) {
+    bool grew = false;
+    for (wxWindow *child : parent->GetChildren()) {
+        if (FitNumbers(child)) grew = true;
+        if (wxTextCtrl *text = dynamic_cast<wxTextCtrl *>(child))
+            if (FitNumber(text)) grew = true;
+    }
+    return grew;
+}
+
+} // namespace
+
+// GTK tells the padding and frame of an entry only once the entry is shown, and short of them before: the
+// number fields are measured again as the dialog shows, before it is drawn, and the layout follows them.
+// Where the first measure held (Windows), nothing changes.
+void keltoDialog::OnFirstShow(wxShowEvent &event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    Unbind(wxEVT_SHOW, &keltoDialog::OnFirstShow, this);
+    if (!FitNumbers(this)) return;
+    for (size_t i = 0; i < Notebook1->GetPageCount(); ++i) {
+        wxWindow *page = Notebook1->GetPage(i);
+        page->GetSizer()->SetSizeHints(page);
+    }
+    Notebook1->InvalidateBestSize();
+    GetSizer()->SetSizeHints(this);
 }
 
 wxFont keltoDialog::HeadingFont() {

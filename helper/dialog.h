@@ -353,6 +353,7 @@ class keltoDialog : public wxDialog {
     void HighlightAxis(int selected);
     void SetMaskBits(bool (*change)(bool));
     void AppendCommentBlock(bool placeholderTest);
+    void OnFirstShow(wxShowEvent &event);
 
     static void FitToToolkit(wxWindow *parent);
     static wxFont HeadingFont();

@@ -49,8 +49,9 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
             StaticTextAxis[axis] =
                 NewLabel(p, cells[axis].labelId, cells[axis].labelName, label, wxALIGN_RIGHT, wxSize(20, -1));
             cell->Add(StaticTextAxis[axis], 1, wxALL | wxALIGN_CENTER, 5);
-            TextCtrlAxisValue[axis] = NewText(p, cells[axis].fieldId, cells[axis].fieldName, wxSize(55, 21),
-                                              _("12345"), wxTE_RIGHT);
+            // The chosen axis shows its value in bold (HighlightAxis): room for that.
+            TextCtrlAxisValue[axis] = NewNumber(p, cells[axis].fieldId, cells[axis].fieldName, wxSize(55, 21),
+                                                Widest::Value, _("12345"), wxTE_RIGHT, p->GetFont().Bold());
             cell->Add(TextCtrlAxisValue[axis], 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
             line->Add(cell, 1, wxALL | (axis == 3 || axis == 4 ? wxALIGN_CENTER_VERTICAL : wxALIGN_CENTER),
                       0);
@@ -65,20 +66,21 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     wxFlexGridSizer *lineA = new wxFlexGridSizer(1, 5, 0, 0);
     wxString typeItems[] = {wxEmptyString, _("Dataref int"), _("Dataref float"), _("Array int"),
                             _("Array float")};
+    // Labels are created before their fields, also where they stand to the right (see FieldLine).
+    StaticText52 = NewLabel(p, IDN(ID_STATICTEXT52), _("Dataref type"));
     ChoiceDatarefType = NewChoice(p, IDN(ID_CHOICE6), wxSize(103, 21), 5, typeItems, 1);
     lineA->Add(ChoiceDatarefType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    StaticText52 = NewLabel(p, IDN(ID_STATICTEXT52), _("Dataref type"));
     lineA->Add(StaticText52, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     lineA->Add(45, 9, 1, wxALL | wxALIGN_CENTER, 4);
     wxArrayString axisItems;
     for (int axis = 0; axis < 16; ++axis)
         axisItems.Add(wxString::Format("%d", axis));
+    StaticText50 = NewLabel(p, IDN(ID_STATICTEXT50), _("Axis"));
     ChoiceAxis = new wxChoice(p, ID_CHOICE5, wxDefaultPosition, wxSize(48, 21), axisItems, 0,
                               wxDefaultValidator, _T("ID_CHOICE5"));
     ChoiceAxis->SetSelection(0);
     ChoiceAxis->SetFocus();
     lineA->Add(ChoiceAxis, 1, wxALL | wxALIGN_CENTER, 5);
-    StaticText50 = NewLabel(p, IDN(ID_STATICTEXT50), _("Axis"));
     lineA->Add(StaticText50, 1, wxALL | wxALIGN_CENTER, 3);
     variable->Add(lineA, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
@@ -95,7 +97,7 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     lineD->Add(41, 7, 1, wxALL | wxALIGN_CENTER, 5);
     StaticText59 = NewLabel(p, IDN(ID_STATICTEXT59), _("Index:"), wxALIGN_RIGHT);
     lineD->Add(StaticText59, 1, wxALL | wxALIGN_CENTER_VERTICAL, 1);
-    TextCtrlAxisIndex = NewText(p, IDN(ID_TEXTCTRL48), wxSize(27, 21));
+    TextCtrlAxisIndex = NewNumber(p, IDN(ID_TEXTCTRL48), wxSize(27, 21), Widest::Index);
     TextCtrlAxisIndex->Disable();
     lineD->Add(TextCtrlAxisIndex, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     variable->Add(lineD, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
@@ -104,17 +106,17 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
     wxFlexGridSizer *calibrationRow = new wxFlexGridSizer(1, 3, 0, 0);
     calibrationRow->Add(8, 20, 1, wxALL | wxALIGN_CENTER, 5);
     ButtonAxisDeviceMax = NewButton(p, IDN(ID_BUTTON12), _("DeviceMax >"));
-    TextCtrlAxisDeviceMax = NewText(p, IDN(ID_TEXTCTRL44), wxSize(50, 21));
+    TextCtrlAxisDeviceMax = NewNumber(p, IDN(ID_TEXTCTRL44), wxSize(50, 21), Widest::Value);
     StaticText65 = NewLabel(p, IDN(ID_STATICTEXT65), _("SimMax:"), wxALIGN_RIGHT);
-    TextCtrlAxisSimMax = NewText(p, IDN(ID_TEXTCTRL54), wxSize(50, 21));
+    TextCtrlAxisSimMax = NewNumber(p, IDN(ID_TEXTCTRL54), wxSize(50, 21), Widest::Value);
     ButtonAxisDevCenter = NewButton(p, IDN(ID_BUTTON13), _("DevCenter >"));
     ButtonAxisDevCenter->Disable();
-    TextCtrlAxisDevCenter = NewText(p, IDN(ID_TEXTCTRL52), wxSize(50, 21));
+    TextCtrlAxisDevCenter = NewNumber(p, IDN(ID_TEXTCTRL52), wxSize(50, 21), Widest::Value);
     TextCtrlAxisDevCenter->Disable();
     StaticText66 = NewLabel(p, IDN(ID_STATICTEXT66), _("SimMin:"), wxALIGN_RIGHT);
-    TextCtrlAxisSimMin = NewText(p, IDN(ID_TEXTCTRL55), wxSize(50, 21));
+    TextCtrlAxisSimMin = NewNumber(p, IDN(ID_TEXTCTRL55), wxSize(50, 21), Widest::Value);
     ButtonAxisDeviceMin = NewButton(p, IDN(ID_BUTTON14), _("DeviceMin >"));
-    TextCtrlAxisDeviceMin = NewText(p, IDN(ID_TEXTCTRL53), wxSize(50, 21));
+    TextCtrlAxisDeviceMin = NewNumber(p, IDN(ID_TEXTCTRL53), wxSize(50, 21), Widest::Value);
     StaticText67 = NewLabel(p, IDN(ID_STATICTEXT67), _("Has center:"), wxALIGN_RIGHT);
     CheckBoxAxisHasCenter = NewCheckBox(p, IDN(ID_CHECKBOX3));
     wxWindow *const calibration[12] = {ButtonAxisDeviceMax,   TextCtrlAxisDeviceMax, StaticText65,

@@ -22,6 +22,62 @@ inline wxTextCtrl *NewText(wxWindow *parent, long id, const wxString &name, cons
     return new wxTextCtrl(parent, id, value, wxDefaultPosition, size, style, wxDefaultValidator, name);
 }
 
+// The width a single-line field needs to show `text` whole in `font`: the text's extent with the padding
+// and frame that the toolkit puts around it.
+inline int TextFieldWidth(wxTextCtrl *field, const wxString &text, const wxFont &font) {
+    int width = 0;
+    field->GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
+    return field->GetSizeFromTextSize(width).x;
+}
+
+// The widest value each kind of number field holds, as the hub reads it and the boards' frames carry it.
+// "D" stands for the widest hexadecimal digit.
+namespace Widest {
+const char Id[] = "255";               // a board's id or a UDP source: two hex digits
+const char EventId[] = "65535";        // a UDP frame's four hex digits (a serial frame's three: 4095)
+const char Frame[] = "{DDDDDDDDDDD}";  // a UDP frame: source, kind, four-digit id and four-digit value
+const char Offset[] = "DDDD";          // the simulator's offsets are 16-bit
+const char Value[] = "-32768";         // 16-bit signed: values for offsets, devices, the simulator, displays
+const char Mask[] = "4294967295";      // 32 bits
+const char Scale[] = "-1.234567e+000"; // a factor or zero offset as the calculators write it
+const char ControlNumber[] = "999999"; // the simulator's controls start at 65536, add-ons' above
+const char Place[] = "127";            // an output's unit, position or length: 128 7-segment positions
+const char TestData[] = "88888888";    // what one 7-segment unit shows
+const char Index[] = "999";            // an element of a dataref array
+const char UdpPort[] = "65535";
+} // namespace Widest
+
+// What a number field must show whole, kept with the field: its widest value and the font it shows in.
+struct NumberWidth : wxClientData {
+    NumberWidth(const wxString &widest, const wxFont &font) : widest(widest), font(font) {}
+    wxString widest;
+    wxFont font;
+};
+
+// Widens a number field, if it must be, to show its widest value whole: a number cut short reads as
+// another number. A field whose layout width (or the toolkit's default width) already holds it keeps it.
+// Whether the field grew; a field that is no number field never does.
+inline bool FitNumber(wxTextCtrl *field) {
+    const NumberWidth *number = dynamic_cast<NumberWidth *>(field->GetClientObject());
+    if (!number) return false;
+    const int need = TextFieldWidth(field, number->widest, number->font);
+    const wxSize given = field->GetMinSize();
+    if (need <= (given.x >= 0 ? given.x : field->GetBestSize().x)) return false;
+    field->SetMinSize(wxSize(need, given.y));
+    return true;
+}
+
+// A field for a number, wide enough for the widest value of its kind in its own font, or in `shownIn`
+// where it shows in another one.
+inline wxTextCtrl *NewNumber(wxWindow *parent, long id, const wxString &name, const wxSize &size,
+                             const char *widest, const wxString &value = wxEmptyString, long style = 0,
+                             const wxFont &shownIn = wxNullFont) {
+    wxTextCtrl *field = NewText(parent, id, name, size, value, style);
+    field->SetClientObject(new NumberWidth(widest, shownIn.IsOk() ? shownIn : field->GetFont()));
+    FitNumber(field);
+    return field;
+}
+
 inline wxButton *NewButton(wxWindow *parent, long id, const wxString &name, const wxString &label,
                            const wxSize &size = wxDefaultSize) {
     return new wxButton(parent, id, label, wxDefaultPosition, size, 0, wxDefaultValidator, name);
@@ -46,7 +102,9 @@ inline wxStaticLine *NewLine(wxWindow *parent, long id, const wxString &name, lo
     return new wxStaticLine(parent, id, wxDefaultPosition, size, style, name);
 }
 
-// A field with its label to its right, as one line of a column.
+// A field with its label to its right, as one line of a column. The label is created before its field
+// all the same: a screen reader names a field by the static text created just before it. Labels take no
+// focus, so the tab order stays that of the fields.
 inline wxSizer *FieldLine(wxWindow *field, int fieldBorder, wxWindow *label, int labelBorder) {
     wxFlexGridSizer *line = new wxFlexGridSizer(0, 3, 0, 0);
     line->Add(field, 1, wxALL | wxALIGN_CENTER_VERTICAL, fieldBorder);

@@ -26,7 +26,7 @@ wxSizer *keltoDialog::BuildDeviceColumn() {
     StaticText1 = NewLabel(this, IDN(ID_STATICTEXT1), _("Device"));
     StaticText1->SetFont(HeadingFont());
     column->Add(StaticText1, 1, wxALL | wxALIGN_CENTER, 1);
-    TextCtrlDevice = NewText(this, IDN(ID_TEXTCTRL22), wxSize(32, 21));
+    TextCtrlDevice = NewNumber(this, IDN(ID_TEXTCTRL22), wxSize(32, 21), Widest::Id);
     column->Add(TextCtrlDevice, 1, wxALL | wxALIGN_CENTER, 0);
     StaticTextStatus = NewLabel(this, IDN(ID_STATICTEXT2), _("Disconnected"));
     StaticTextStatus->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
@@ -69,14 +69,14 @@ wxSizer *keltoDialog::BuildDeviceColumn() {
     StaticText32 = NewLabel(this, IDN(ID_STATICTEXT32), _("UDP port"));
     StaticText32->SetFont(arial);
     portRow->Add(StaticText32, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlUdpPort = NewText(this, IDN(ID_TEXTCTRL47), wxSize(47, 21), _("50000"));
+    TextCtrlUdpPort = NewNumber(this, IDN(ID_TEXTCTRL47), wxSize(47, 21), Widest::UdpPort, _("50000"));
     portRow->Add(TextCtrlUdpPort, 1, wxALL | wxALIGN_CENTER, 5);
     column->Add(portRow, 1, wxALL | wxALIGN_CENTER, 1);
     wxFlexGridSizer *filterRow = new wxFlexGridSizer(0, 3, 0, 0);
     StaticText70 = NewLabel(this, IDN(ID_STATICTEXT70), _("ID filter"), 0, wxSize(54, 16));
     StaticText70->SetFont(arial);
     filterRow->Add(StaticText70, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlIdFilter = NewText(this, IDN(ID_TEXTCTRL63), wxSize(47, 21), _("0"));
+    TextCtrlIdFilter = NewNumber(this, IDN(ID_TEXTCTRL63), wxSize(47, 21), Widest::Id, _("0"));
     filterRow->Add(TextCtrlIdFilter, 1, wxALL | wxALIGN_CENTER, 5);
     column->Add(filterRow, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     wxFlexGridSizer *udpButtons = new wxFlexGridSizer(0, 3, 0, 0);

@@ -20,9 +20,9 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
     StaticText15 = NewLabel(Panel1, IDN(ID_STATICTEXT15), _("Last control event:"));
-    TextCtrlDiscrLastEvent = NewText(Panel1, IDN(ID_TEXTCTRL25), wxSize(126, 21));
+    TextCtrlDiscrLastEvent = NewNumber(Panel1, IDN(ID_TEXTCTRL25), wxSize(126, 21), Widest::Frame);
     StaticText68 = NewLabel(Panel1, IDN(ID_STATICTEXT68), _("EvID(decimal)"));
-    TextCtrlDiscrEvId = NewText(Panel1, IDN(ID_TEXTCTRL10), wxSize(50, 21));
+    TextCtrlDiscrEvId = NewNumber(Panel1, IDN(ID_TEXTCTRL10), wxSize(50, 21), Widest::EventId);
     page->Add(EventRow(StaticText15, TextCtrlDiscrLastEvent, StaticText68, TextCtrlDiscrEvId), 1,
               wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
@@ -32,9 +32,10 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     wxFlexGridSizer *typeRow = new wxFlexGridSizer(0, 2, 0, 0);
     wxString typeItems[] = {wxEmptyString, _("SPDT Switch / Button"), _("Cyclic SPST Button"),
                             _("SPST Button, Switch / Encoder dir pulse/ Rotary switch pole"), _("Encoder")};
+    // Labels are created before their fields, also where they stand to the right (see FieldLine).
+    StaticText5 = NewLabel(Panel1, IDN(ID_STATICTEXT5), _("Control type"));
     ChoiceDiscrType = NewChoice(Panel1, IDN(ID_CHOICE2), wxSize(326, 21), 5, typeItems, 1);
     typeRow->Add(ChoiceDiscrType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    StaticText5 = NewLabel(Panel1, IDN(ID_STATICTEXT5), _("Control type"));
     typeRow->Add(StaticText5, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     page->Add(typeRow, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
@@ -42,26 +43,26 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     wxFlexGridSizer *offsetRow = new wxFlexGridSizer(0, 3, 0, 0);
     wxFlexGridSizer *offsetColumn = new wxFlexGridSizer(0, 1, 0, 0);
     wxFlexGridSizer *offsetLine = new wxFlexGridSizer(0, 3, 0, 0);
-    TextCtrlDiscrOffset = NewText(Panel1, IDN(ID_TEXTCTRL1), wxDefaultSize);
-    offsetLine->Add(TextCtrlDiscrOffset, 1, wxLEFT | wxALIGN_CENTER, 5);
     StaticText27 = NewLabel(Panel1, IDN(ID_STATICTEXT27), _("    Offset"));
+    TextCtrlDiscrOffset = NewNumber(Panel1, IDN(ID_TEXTCTRL1), wxDefaultSize, Widest::Offset);
+    offsetLine->Add(TextCtrlDiscrOffset, 1, wxLEFT | wxALIGN_CENTER, 5);
     offsetLine->Add(StaticText27, 1, wxALL | wxALIGN_CENTER, 0);
     ButtonDiscrCtrls = NewButton(Panel1, IDN(ID_BUTTON31), _("<Ctrls"), wxSize(64, 23));
     offsetLine->Add(ButtonDiscrCtrls, 1, wxALL | wxALIGN_CENTER, 5);
     offsetColumn->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceDiscrDataType = NewChoice(Panel1, IDN(ID_CHOICE1), wxSize(125, 21), 4, DataTypeItems(), 0);
     StaticText3 = NewLabel(Panel1, IDN(ID_STATICTEXT3), _("Data[Offset] type"));
+    ChoiceDiscrDataType = NewChoice(Panel1, IDN(ID_CHOICE1), wxSize(125, 21), 4, DataTypeItems(), 0);
     offsetColumn->Add(FieldLine(ChoiceDiscrDataType, 4, StaticText3, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
 
-    ChoiceDiscrDataSize = NewChoice(Panel1, IDN(ID_CHOICE8), wxSize(70, 21), 4, DataSizeItems(), 1);
     StaticText4 = NewLabel(Panel1, IDN(ID_STATICTEXT4), _("Data[Offset] size"));
+    ChoiceDiscrDataSize = NewChoice(Panel1, IDN(ID_CHOICE8), wxSize(70, 21), 4, DataSizeItems(), 1);
     offsetColumn->Add(FieldLine(ChoiceDiscrDataSize, 4, StaticText4, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
 
-    ChoiceDiscrEncoding = NewChoice(Panel1, IDN(ID_CHOICE11), wxSize(70, 21), 2, EncodingItems(), 0);
     StaticText110 = NewLabel(Panel1, IDN(ID_STATICTEXT110), _("Encoding"));
+    ChoiceDiscrEncoding = NewChoice(Panel1, IDN(ID_CHOICE11), wxSize(70, 21), 2, EncodingItems(), 0);
     offsetColumn->Add(FieldLine(ChoiceDiscrEncoding, 4, StaticText110, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
     offsetRow->Add(offsetColumn, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
@@ -89,24 +90,25 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
         wxTextCtrl *&field;
         long fieldId;
         const char *fieldName;
+        const char *widest;
     } fields[] = {
         {valuesLeft, StaticText14, ID_STATICTEXT14, "ID_STATICTEXT14", _("0:"), TextCtrlDiscrValue0,
-         ID_TEXTCTRL9, "ID_TEXTCTRL9"},
+         ID_TEXTCTRL9, "ID_TEXTCTRL9", Widest::Value},
         {valuesLeft, StaticText13, ID_STATICTEXT13, "ID_STATICTEXT13", _("1:"), TextCtrlDiscrValue1,
-         ID_TEXTCTRL8, "ID_TEXTCTRL8"},
+         ID_TEXTCTRL8, "ID_TEXTCTRL8", Widest::Value},
         {valuesLeft, StaticText11, ID_STATICTEXT11, "ID_STATICTEXT11", _("Mask:"), TextCtrlDiscrMask,
-         ID_TEXTCTRL6, "ID_TEXTCTRL6"},
+         ID_TEXTCTRL6, "ID_TEXTCTRL6", Widest::Mask},
         {valuesRight, StaticText8, ID_STATICTEXT8, "ID_STATICTEXT8", _("Min:"), TextCtrlDiscrMin,
-         ID_TEXTCTRL3, "ID_TEXTCTRL3"},
+         ID_TEXTCTRL3, "ID_TEXTCTRL3", Widest::Value},
         {valuesRight, StaticText9, ID_STATICTEXT9, "ID_STATICTEXT9", _("Max:"), TextCtrlDiscrMax,
-         ID_TEXTCTRL4, "ID_TEXTCTRL4"},
+         ID_TEXTCTRL4, "ID_TEXTCTRL4", Widest::Value},
         {valuesRight, StaticText10, ID_STATICTEXT10, "ID_STATICTEXT10", _("Increment:"),
-         TextCtrlDiscrIncrement, ID_TEXTCTRL5, "ID_TEXTCTRL5"},
+         TextCtrlDiscrIncrement, ID_TEXTCTRL5, "ID_TEXTCTRL5", Widest::Value},
     };
     for (ValueField &f : fields) {
         f.label = NewLabel(Panel1, f.labelId, f.labelName, f.text, wxALIGN_RIGHT);
         f.column->Add(f.label, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
-        f.field = NewText(Panel1, f.fieldId, f.fieldName, wxSize(80, 21));
+        f.field = NewNumber(Panel1, f.fieldId, f.fieldName, wxSize(80, 21), f.widest);
         f.column->Add(f.field, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     }
     values->Add(valuesLeft, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);

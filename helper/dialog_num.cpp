@@ -20,21 +20,21 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     page->AddGrowableCol(0); // the lines between the groups run across the whole page
 
     StaticText61 = NewLabel(p, IDN(ID_STATICTEXT61), _("Last control event:"));
-    TextCtrlNumLastEvent = NewText(p, IDN(ID_TEXTCTRL59), wxSize(126, 21));
+    TextCtrlNumLastEvent = NewNumber(p, IDN(ID_TEXTCTRL59), wxSize(126, 21), Widest::Frame);
     StaticText64 = NewLabel(p, IDN(ID_STATICTEXT64), _("EvId(decimal)"));
-    TextCtrlNumEvId = NewText(p, IDN(ID_TEXTCTRL60), wxSize(35, 21));
+    TextCtrlNumEvId = NewNumber(p, IDN(ID_TEXTCTRL60), wxSize(35, 21), Widest::EventId);
     page->Add(EventRow(StaticText61, TextCtrlNumLastEvent, StaticText64, TextCtrlNumEvId), 1,
               wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
     wxFlexGridSizer *filter = new wxFlexGridSizer(0, 12, 0, 0);
     StaticText62 = NewLabel(p, IDN(ID_STATICTEXT62), _("Event filter"));
     filter->Add(StaticText62, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlNumEventFilter = NewText(p, IDN(ID_TEXTCTRL61), wxSize(63, 21));
+    TextCtrlNumEventFilter = NewNumber(p, IDN(ID_TEXTCTRL61), wxSize(63, 21), Widest::EventId);
     filter->Add(TextCtrlNumEventFilter, 1, wxALL | wxALIGN_CENTER, 5);
     filter->Add(77, 34, 1, wxALL | wxALIGN_CENTER, 0);
     StaticText63 = NewLabel(p, IDN(ID_STATICTEXT63), _("Current value"));
     filter->Add(StaticText63, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlNumCurrentValue = NewText(p, IDN(ID_TEXTCTRL62), wxSize(65, 21));
+    TextCtrlNumCurrentValue = NewNumber(p, IDN(ID_TEXTCTRL62), wxSize(65, 21), Widest::Value);
     filter->Add(TextCtrlNumCurrentValue, 1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
     page->Add(filter, 1, wxALL | wxEXPAND, 0);
 
@@ -43,28 +43,29 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
 
     wxFlexGridSizer *offsetBlock = new wxFlexGridSizer(8, 1, 0, 0);
     wxFlexGridSizer *offsetLine = new wxFlexGridSizer(0, 5, 0, 0);
-    TextCtrlNumOffset = NewText(p, IDN(ID_TEXTCTRL17), wxDefaultSize);
-    offsetLine->Add(TextCtrlNumOffset, 1, wxLEFT | wxALIGN_CENTER, 4);
+    // Labels are created before their fields, also where they stand to the right (see FieldLine).
     StaticText71 = NewLabel(p, IDN(ID_STATICTEXT71), _("    Offset"));
+    TextCtrlNumOffset = NewNumber(p, IDN(ID_TEXTCTRL17), wxDefaultSize, Widest::Offset);
+    offsetLine->Add(TextCtrlNumOffset, 1, wxLEFT | wxALIGN_CENTER, 4);
     offsetLine->Add(StaticText71, 1, wxALL | wxALIGN_CENTER, 0);
     ButtonNumCtrls = NewButton(p, IDN(ID_BUTTON32), _("<Ctrls"));
     offsetLine->Add(ButtonNumCtrls, 1, wxALL | wxALIGN_CENTER, 5);
-    TextCtrlNumControlId = NewText(p, IDN(ID_TEXTCTRL67), wxSize(88, 21));
-    offsetLine->Add(TextCtrlNumControlId, 1, wxALL | wxALIGN_CENTER, 5);
     StaticTextNumControlId = NewLabel(p, IDN(ID_STATICTEXT114), _("ControlID"));
+    TextCtrlNumControlId = NewNumber(p, IDN(ID_TEXTCTRL67), wxSize(88, 21), Widest::ControlNumber);
+    offsetLine->Add(TextCtrlNumControlId, 1, wxALL | wxALIGN_CENTER, 5);
     offsetLine->Add(StaticTextNumControlId, 1, wxALL | wxALIGN_CENTER, 5);
     offsetBlock->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceNumDataType = NewChoice(p, IDN(ID_CHOICE9), wxSize(134, 21), 4, DataTypeItems(), 0);
     StaticText72 = NewLabel(p, IDN(ID_STATICTEXT72), _("Data[Offset] type"));
+    ChoiceNumDataType = NewChoice(p, IDN(ID_CHOICE9), wxSize(134, 21), 4, DataTypeItems(), 0);
     offsetBlock->Add(FieldLine(ChoiceNumDataType, 5, StaticText72, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceNumDataSize = NewChoice(p, IDN(ID_CHOICE7), wxSize(70, 21), 4, DataSizeItems(), 1);
     StaticText31 = NewLabel(p, IDN(ID_STATICTEXT31), _("Data[Offset] size"));
+    ChoiceNumDataSize = NewChoice(p, IDN(ID_CHOICE7), wxSize(70, 21), 4, DataSizeItems(), 1);
     offsetBlock->Add(FieldLine(ChoiceNumDataSize, 4, StaticText31, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
-    ChoiceNumEncoding = NewChoice(p, IDN(ID_CHOICE12), wxSize(70, 21), 2, EncodingItems(), 0);
     StaticText111 = NewLabel(p, IDN(ID_STATICTEXT111), _("Encoding"));
+    ChoiceNumEncoding = NewChoice(p, IDN(ID_CHOICE12), wxSize(70, 21), 2, EncodingItems(), 0);
     offsetBlock->Add(FieldLine(ChoiceNumEncoding, 4, StaticText111, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                      0);
     page->Add(offsetBlock, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -74,15 +75,15 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
 
     wxFlexGridSizer *scaleBlock = new wxFlexGridSizer(8, 1, 0, 0);
     wxFlexGridSizer *factorLine = new wxFlexGridSizer(0, 3, 0, 0);
-    TextCtrlNumFactor = NewText(p, IDN(ID_TEXTCTRL49), wxSize(80, 21));
-    factorLine->Add(TextCtrlNumFactor, 1, wxTOP | wxBOTTOM | wxEXPAND, 0);
     StaticText75 = NewLabel(p, IDN(ID_STATICTEXT75), _("    factor"));
+    TextCtrlNumFactor = NewNumber(p, IDN(ID_TEXTCTRL49), wxSize(80, 21), Widest::Scale);
+    factorLine->Add(TextCtrlNumFactor, 1, wxTOP | wxBOTTOM | wxEXPAND, 0);
     factorLine->Add(StaticText75, 1, wxALL | wxALIGN_CENTER, 0);
     scaleBlock->Add(factorLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     wxFlexGridSizer *zeroLine = new wxFlexGridSizer(0, 3, 0, 0);
-    TextCtrlNumZeroOffset = NewText(p, IDN(ID_TEXTCTRL66), wxSize(80, 21));
-    zeroLine->Add(TextCtrlNumZeroOffset, 1, wxTOP | wxBOTTOM | wxEXPAND, 0);
     StaticText76 = NewLabel(p, IDN(ID_STATICTEXT76), _("    zero offset"));
+    TextCtrlNumZeroOffset = NewNumber(p, IDN(ID_TEXTCTRL66), wxSize(80, 21), Widest::Scale);
+    zeroLine->Add(TextCtrlNumZeroOffset, 1, wxTOP | wxBOTTOM | wxEXPAND, 0);
     zeroLine->Add(StaticText76, 1, wxALL | wxALIGN_CENTER, 0);
     scaleBlock->Add(zeroLine, 1, wxALL | wxALIGN_CENTER, 2);
     page->Add(scaleBlock, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -95,17 +96,17 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     page->Add(20, 18, 1, wxALL | wxALIGN_CENTER, 5);
 
     ButtonNumDeviceMax = NewButton(p, IDN(ID_BUTTON18), _("DeviceMax >"));
-    TextCtrlNumDeviceMax = NewText(p, IDN(ID_TEXTCTRL50), wxSize(50, 21));
+    TextCtrlNumDeviceMax = NewNumber(p, IDN(ID_TEXTCTRL50), wxSize(50, 21), Widest::Value);
     StaticText57 = NewLabel(p, IDN(ID_STATICTEXT57), _("SimMax:"), wxALIGN_RIGHT);
-    TextCtrlNumSimMax = NewText(p, IDN(ID_TEXTCTRL51), wxSize(50, 21));
+    TextCtrlNumSimMax = NewNumber(p, IDN(ID_TEXTCTRL51), wxSize(50, 21), Widest::Value);
     ButtonNumDevCenter = NewButton(p, IDN(ID_BUTTON19), _("DevCenter >"));
     ButtonNumDevCenter->Disable();
-    TextCtrlNumDevCenter = NewText(p, IDN(ID_TEXTCTRL56), wxSize(50, 21));
+    TextCtrlNumDevCenter = NewNumber(p, IDN(ID_TEXTCTRL56), wxSize(50, 21), Widest::Value);
     TextCtrlNumDevCenter->Disable();
     StaticText58 = NewLabel(p, IDN(ID_STATICTEXT58), _("SimMin:"), wxALIGN_RIGHT);
-    TextCtrlNumSimMin = NewText(p, IDN(ID_TEXTCTRL57), wxSize(50, 21));
+    TextCtrlNumSimMin = NewNumber(p, IDN(ID_TEXTCTRL57), wxSize(50, 21), Widest::Value);
     ButtonNumDeviceMin = NewButton(p, IDN(ID_BUTTON20), _("DeviceMin >"));
-    TextCtrlNumDeviceMin = NewText(p, IDN(ID_TEXTCTRL58), wxSize(50, 21));
+    TextCtrlNumDeviceMin = NewNumber(p, IDN(ID_TEXTCTRL58), wxSize(50, 21), Widest::Value);
     StaticText60 = NewLabel(p, IDN(ID_STATICTEXT60), _("Has center:"), wxALIGN_RIGHT);
     CheckBoxNumHasCenter = NewCheckBox(p, IDN(ID_CHECKBOX4));
     wxWindow *const calibration[12] = {ButtonNumDeviceMax,   TextCtrlNumDeviceMax, StaticText57,

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <clocale>
 #include <cstring>
 #include <set>
@@ -14,6 +16,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
@@ -27,6 +30,28 @@ void CollectWindows(wxWindow *w, std::vector<wxWindow *> &out) {
     for (wxWindow *child : w->GetChildren()) {
         out.push_back(child);
         CollectWindows(child, out);
+    }
+}
+
+// Takes a picture of each page as a user sees it (imagemagick's import from the X server) into
+// TARVIK_SCREENSHOT_DIR, as <prefix><page>-<label>.png.
+void ScreenshotPages(keltoDialog *dialog, const char *prefix, void (*settle)()) {
+    const char *dir = TARVIK_SCREENSHOT_DIR;
+    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    dialog->Move(0, 0);
+    dialog->Raise();
+    for (size_t page = 0; page < dialog->Notebook1->GetPageCount(); ++page) {
+        dialog->Notebook1->SetSelection(page);
+        // GTK draws on its frame clock: give it a few frames.
+        for (int i = 0; i < 20; ++i)
+            settle();
+        const wxRect rect = dialog->GetScreenRect();
+        const wxString label = dialog->Notebook1->GetPageText(page);
+        wxString file = wxString::Format("%s/%s%zu-%s.png", dir, prefix, page, label);
+        file.Replace(" ", "_");
+        const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s", rect.width,
+                                                  rect.height, rect.x, rect.y, file);
+        EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
     }
 }
 
@@ -530,28 +555,298 @@ TEST_F(HelperDialogTest, MouseClicksReachTheHandlers) {
     EXPECT_FALSE(Enabled("ID_TEXTCTRL9"));
 }
 
+// ---- Labels and tab order ----
+
+// A screen reader on Windows names a field without a label of its own by the static text created just
+// before it; a label that comes after its field names the next field instead.
+TEST_F(HelperDialogTest, EachLabelIsCreatedRightBeforeItsField) {
+    const struct {
+        const char *label, *field;
+    } pairs[] = {
+        // Device column.
+        {"ID_STATICTEXT1", "ID_TEXTCTRL22"},
+        {"ID_STATICTEXT51", "ID_COMBOBOX2"},
+        {"ID_STATICTEXT32", "ID_TEXTCTRL47"},
+        {"ID_STATICTEXT70", "ID_TEXTCTRL63"},
+        // DiscrCtrls.
+        {"ID_STATICTEXT15", "ID_TEXTCTRL25"},
+        {"ID_STATICTEXT68", "ID_TEXTCTRL10"},
+        {"ID_STATICTEXT5", "ID_CHOICE2"},
+        {"ID_STATICTEXT27", "ID_TEXTCTRL1"},
+        {"ID_STATICTEXT3", "ID_CHOICE1"},
+        {"ID_STATICTEXT4", "ID_CHOICE8"},
+        {"ID_STATICTEXT110", "ID_CHOICE11"},
+        {"ID_STATICTEXT14", "ID_TEXTCTRL9"},
+        {"ID_STATICTEXT13", "ID_TEXTCTRL8"},
+        {"ID_STATICTEXT11", "ID_TEXTCTRL6"},
+        {"ID_STATICTEXT8", "ID_TEXTCTRL3"},
+        {"ID_STATICTEXT9", "ID_TEXTCTRL4"},
+        {"ID_STATICTEXT10", "ID_TEXTCTRL5"},
+        // NumCtrls.
+        {"ID_STATICTEXT61", "ID_TEXTCTRL59"},
+        {"ID_STATICTEXT64", "ID_TEXTCTRL60"},
+        {"ID_STATICTEXT62", "ID_TEXTCTRL61"},
+        {"ID_STATICTEXT63", "ID_TEXTCTRL62"},
+        {"ID_STATICTEXT71", "ID_TEXTCTRL17"},
+        {"ID_STATICTEXT114", "ID_TEXTCTRL67"},
+        {"ID_STATICTEXT72", "ID_CHOICE9"},
+        {"ID_STATICTEXT31", "ID_CHOICE7"},
+        {"ID_STATICTEXT111", "ID_CHOICE12"},
+        {"ID_STATICTEXT75", "ID_TEXTCTRL49"},
+        {"ID_STATICTEXT76", "ID_TEXTCTRL66"},
+        {"ID_STATICTEXT57", "ID_TEXTCTRL51"},
+        {"ID_STATICTEXT58", "ID_TEXTCTRL57"},
+        // Indication.
+        {"ID_STATICTEXT18", "ID_CHOICE4"},
+        {"ID_STATICTEXT16", "ID_TEXTCTRL11"},
+        {"ID_STATICTEXT17", "ID_CHOICE3"},
+        {"ID_STATICTEXT34", "ID_CHOICE10"},
+        {"ID_STATICTEXT112", "ID_CHOICE13"},
+        {"ID_STATICTEXT20", "ID_TEXTCTRL13"},
+        {"ID_STATICTEXT21", "ID_TEXTCTRL14"},
+        {"ID_STATICTEXT22", "ID_TEXTCTRL15"},
+        {"ID_STATICTEXT23", "ID_TEXTCTRL16"},
+        {"ID_STATICTEXT25", "ID_TEXTCTRL18"},
+        {"ID_STATICTEXT26", "ID_TEXTCTRL19"},
+        {"ID_STATICTEXT28", "ID_TEXTCTRL20"},
+        {"ID_STATICTEXT73", "ID_TEXTCTRL21"},
+        {"ID_STATICTEXT29", "ID_TEXTCTRL46"},
+        {"ID_STATICTEXT74", "ID_TEXTCTRL65"},
+        {"ID_STATICTEXT56", "ID_TEXTCTRL64"},
+        {"ID_STATICTEXT7", "ID_TEXTCTRL23"},
+        {"ID_STATICTEXT77", "ID_TEXTCTRL12"},
+        // Axes.
+        {"ID_STATICTEXT35", "ID_TEXTCTRL30"},
+        {"ID_STATICTEXT49", "ID_TEXTCTRL41"},
+        {"ID_STATICTEXT52", "ID_CHOICE6"},
+        {"ID_STATICTEXT50", "ID_CHOICE5"},
+        {"ID_STATICTEXT53", "ID_TEXTCTRL42"},
+        {"ID_STATICTEXT54", "ID_TEXTCTRL43"},
+        {"ID_STATICTEXT59", "ID_TEXTCTRL48"},
+        {"ID_STATICTEXT65", "ID_TEXTCTRL54"},
+        {"ID_STATICTEXT66", "ID_TEXTCTRL55"},
+    };
+    for (const auto &p : pairs) {
+        wxWindow *field = Find<wxWindow>(p.field);
+        const wxWindowList &siblings = field->GetParent()->GetChildren();
+        wxWindowList::compatibility_iterator node = siblings.Find(field);
+        if (!node || !node->GetPrevious()) {
+            ADD_FAILURE() << p.field << " is its parent's first window";
+            continue;
+        }
+        EXPECT_EQ(Utf8(node->GetPrevious()->GetData()->GetName()), p.label) << p.field;
+    }
+}
+
+// Tab goes from control to control in the order they were created; labels take no focus, so creating
+// a label earlier leaves that order as it was.
+TEST_F(HelperDialogTest, TabOrderOfEachPage) {
+    const char *const orders[] = {
+        "ID_TEXTCTRL25 ID_TEXTCTRL10 ID_CHOICE2 ID_TEXTCTRL1 ID_BUTTON31 ID_CHOICE1 ID_CHOICE8 ID_CHOICE11 "
+        "ID_TEXTCTRL9 ID_TEXTCTRL8 ID_TEXTCTRL6 ID_TEXTCTRL3 ID_TEXTCTRL4 ID_TEXTCTRL5 ID_RADIOBOX1 "
+        "ID_BUTTON5 ID_BUTTON26 ID_BUTTON27 ID_BUTTON28 ID_CHECKBOX5 ID_CHECKBOX6 ID_CHECKBOX7 ID_CHECKBOX8 "
+        "ID_CHECKBOX9 ID_CHECKBOX10 ID_CHECKBOX11 ID_CHECKBOX12 ID_CHECKBOX13 ID_CHECKBOX14 ID_CHECKBOX15 "
+        "ID_CHECKBOX16 ID_CHECKBOX17 ID_CHECKBOX18 ID_CHECKBOX19 ID_CHECKBOX20 ID_CHECKBOX21 ID_CHECKBOX22 "
+        "ID_CHECKBOX23 ID_CHECKBOX24 ID_CHECKBOX25 ID_CHECKBOX26 ID_CHECKBOX27 ID_CHECKBOX28 ID_CHECKBOX29 "
+        "ID_CHECKBOX30 ID_CHECKBOX31 ID_CHECKBOX32 ID_CHECKBOX33 ID_CHECKBOX34 ID_CHECKBOX35 ID_CHECKBOX36 "
+        "ID_BUTTON29 ID_BUTTON30",
+        "ID_TEXTCTRL59 ID_TEXTCTRL60 ID_TEXTCTRL61 ID_TEXTCTRL62 ID_TEXTCTRL17 ID_BUTTON32 ID_TEXTCTRL67 "
+        "ID_CHOICE9 ID_CHOICE7 ID_CHOICE12 ID_TEXTCTRL49 ID_TEXTCTRL66 ID_BUTTON21 ID_BUTTON18 ID_TEXTCTRL50 "
+        "ID_TEXTCTRL51 ID_BUTTON19 ID_TEXTCTRL56 ID_TEXTCTRL57 ID_BUTTON20 ID_TEXTCTRL58 ID_CHECKBOX4 "
+        "ID_BUTTON25",
+        "ID_CHOICE4 ID_TEXTCTRL11 ID_CHOICE3 ID_CHOICE10 ID_CHOICE13 ID_TEXTCTRL13 ID_BUTTON6 ID_TEXTCTRL14 "
+        "ID_TEXTCTRL15 ID_TEXTCTRL16 ID_TEXTCTRL18 ID_TEXTCTRL19 ID_TEXTCTRL20 ID_CHECKBOX1 ID_TEXTCTRL21 "
+        "ID_TEXTCTRL46 ID_TEXTCTRL65 ID_TEXTCTRL64 ID_BUTTON24 ID_TEXTCTRL23 ID_BUTTON15 ID_TEXTCTRL24 "
+        "ID_BUTTON16 ID_TEXTCTRL45 ID_BUTTON17 ID_TEXTCTRL12",
+        "ID_GRID1 ID_BUTTON7",
+        "ID_GRID2 ID_BUTTON11",
+        "ID_TEXTCTRL30 ID_TEXTCTRL26 ID_TEXTCTRL27 ID_TEXTCTRL28 ID_TEXTCTRL29 ID_TEXTCTRL31 ID_TEXTCTRL32 "
+        "ID_TEXTCTRL33 ID_TEXTCTRL34 ID_TEXTCTRL35 ID_TEXTCTRL36 ID_TEXTCTRL37 ID_TEXTCTRL38 ID_TEXTCTRL39 "
+        "ID_TEXTCTRL40 ID_TEXTCTRL41 ID_CHOICE6 ID_CHOICE5 ID_TEXTCTRL42 ID_TEXTCTRL43 ID_TEXTCTRL48 "
+        "ID_BUTTON12 ID_TEXTCTRL44 ID_TEXTCTRL54 ID_BUTTON13 ID_TEXTCTRL52 ID_TEXTCTRL55 ID_BUTTON14 "
+        "ID_TEXTCTRL53 ID_CHECKBOX3 ID_BUTTON10",
+    };
+    auto focusable = [](wxWindow *parent) {
+        std::string names;
+        for (wxWindow *child : parent->GetChildren())
+            if (child->AcceptsFocusFromKeyboard())
+                names += (names.empty() ? "" : " ") + Utf8(child->GetName());
+        return names;
+    };
+    ASSERT_EQ(dialog->Notebook1->GetPageCount(), 6u);
+    for (size_t page = 0; page < 6; ++page)
+        EXPECT_EQ(focusable(dialog->Notebook1->GetPage(page)), orders[page]) << "page " << page;
+    EXPECT_EQ(focusable(dialog),
+              "ID_TEXTCTRL2 ID_TEXTCTRL7 ID_NOTEBOOK1 ID_TEXTCTRL22 ID_BUTTON4 ID_COMBOBOX1 "
+              "ID_COMBOBOX2 ID_BUTTON1 ID_BUTTON8 ID_BUTTON2 ID_TEXTCTRL47 ID_TEXTCTRL63 "
+              "ID_BUTTON22 ID_BUTTON23 ID_BUTTON9 ID_CHECKBOX2 ID_BUTTON3");
+}
+
+// ---- Numbers shown whole ----
+
+// What GTK shows of an entry's text, asked of GTK itself: GTK pads and frames an entry, so the
+// widget's width is not the room its text has. The functions are looked up in the running process
+// (GTK came with the toolkit), which spares the test GTK's development headers.
+struct GtkEntryShown {
+    struct Rect {
+        int x, y, width, height;
+    };
+    using TextAreaOf = void (*)(void *entry, Rect *area);
+    using LayoutOf = void *(*)(void *entry);
+    using ExtentsOf = void (*)(void *layout, Rect *ink, Rect *logical);
+    using PropertyOf = void (*)(void *object, const char *property, ...);
+    using ChildOf = void *(*)(void *bin);
+
+    TextAreaOf textArea = Lookup<TextAreaOf>("gtk_entry_get_text_area");
+    LayoutOf layout = Lookup<LayoutOf>("gtk_entry_get_layout");
+    ExtentsOf extents = Lookup<ExtentsOf>("pango_layout_get_pixel_extents");
+    PropertyOf get = Lookup<PropertyOf>("g_object_get");
+    ChildOf binChild = Lookup<ChildOf>("gtk_bin_get_child");
+
+    template <class F> static F Lookup(const char *name) {
+        return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    }
+    bool Found() const { return textArea && layout && extents && get && binChild; }
+
+    // The text's width in the entry's own layout and font, the width of its text area, and how far GTK
+    // scrolled the text to keep the cursor (at the text's end) in sight: above 0 when it is cut.
+    struct View {
+        int text, area, scroll;
+    };
+    View Of(void *entry) const {
+        View v{};
+        Rect area{}, ink{}, logical{};
+        textArea(entry, &area);
+        extents(layout(entry), &ink, &logical);
+        get(entry, "scroll-offset", &v.scroll, nullptr);
+        v.text = logical.width;
+        v.area = area.width;
+        return v;
+    }
+};
+
+// A field's widest practical value: what the hub and the board's frames let it hold.
+struct WidestCase {
+    int page;
+    const char *name, *widest;
+};
+const WidestCase WidestValues[] = {
+    // Device column: an id of two hex digits (a detection answer, a UDP source), the UDP port.
+    {0, "ID_TEXTCTRL22", "255"},
+    {0, "ID_TEXTCTRL47", "65535"},
+    {0, "ID_TEXTCTRL63", "255"},
+    // DiscrCtrls: the longest frame (a UDP source, a kind, four-digit id and value) and its event id,
+    // the offset (four hex digits), 16-bit signed values, the mask.
+    {0, "ID_TEXTCTRL25", "{DDDDDDDDDDD}"},
+    {0, "ID_TEXTCTRL10", "65535"},
+    {0, "ID_TEXTCTRL1", "DDDD"},
+    {0, "ID_TEXTCTRL9", "-32768"},
+    {0, "ID_TEXTCTRL8", "-32768"},
+    {0, "ID_TEXTCTRL6", "4294967295"},
+    {0, "ID_TEXTCTRL3", "-32768"},
+    {0, "ID_TEXTCTRL4", "-32768"},
+    {0, "ID_TEXTCTRL5", "-32768"},
+    // NumCtrls: factor and zero offset as the calculator writes them; device and simulator values.
+    {1, "ID_TEXTCTRL59", "{DDDDDDDDDDD}"},
+    {1, "ID_TEXTCTRL60", "65535"},
+    {1, "ID_TEXTCTRL61", "65535"},
+    {1, "ID_TEXTCTRL62", "-32768"},
+    {1, "ID_TEXTCTRL17", "DDDD"},
+    {1, "ID_TEXTCTRL67", "999999"},
+    {1, "ID_TEXTCTRL49", "-1.234567e+000"},
+    {1, "ID_TEXTCTRL66", "-1.234567e+000"},
+    {1, "ID_TEXTCTRL50", "-32768"},
+    {1, "ID_TEXTCTRL56", "-32768"},
+    {1, "ID_TEXTCTRL58", "-32768"},
+    {1, "ID_TEXTCTRL51", "-32768"},
+    {1, "ID_TEXTCTRL57", "-32768"},
+    // Indication: unit, position and length; scaling; mask; calculator values; eight-character test data.
+    {2, "ID_TEXTCTRL11", "DDDD"},
+    {2, "ID_TEXTCTRL14", "127"},
+    {2, "ID_TEXTCTRL15", "127"},
+    {2, "ID_TEXTCTRL16", "127"},
+    {2, "ID_TEXTCTRL18", "-1.234567e+000"},
+    {2, "ID_TEXTCTRL19", "-1.234567e+000"},
+    {2, "ID_TEXTCTRL20", "4294967295"},
+    {2, "ID_TEXTCTRL21", "-32768"},
+    {2, "ID_TEXTCTRL46", "-32768"},
+    {2, "ID_TEXTCTRL65", "-32768"},
+    {2, "ID_TEXTCTRL64", "-32768"},
+    {2, "ID_TEXTCTRL23", "88888888"},
+    {2, "ID_TEXTCTRL24", "88888888"},
+    {2, "ID_TEXTCTRL45", "88888888"},
+    {2, "ID_TEXTCTRL12", "88888888"},
+    // Axes (the sixteen value fields: below, highlighted in turn): the array index, the ranges.
+    {5, "ID_TEXTCTRL48", "999"},
+    {5, "ID_TEXTCTRL44", "-32768"},
+    {5, "ID_TEXTCTRL52", "-32768"},
+    {5, "ID_TEXTCTRL53", "-32768"},
+    {5, "ID_TEXTCTRL54", "-32768"},
+    {5, "ID_TEXTCTRL55", "-32768"},
+};
+
+class NumberFieldTest : public HelperDialogTest {
+  protected:
+    // Shows the page, puts the text into the field with the cursor at its end, and asks GTK what shows.
+    GtkEntryShown::View Shown(int page, wxTextCtrl *field, const wxString &text) {
+        ShowPage(page);
+        field->SetValue(text);
+        field->SetInsertionPointEnd();
+        Settle();
+        return gtk.Of(field->GetHandle());
+    }
+    GtkEntryShown gtk;
+};
+
+testing::AssertionResult Whole(const GtkEntryShown::View &v) {
+    if (v.text <= v.area && v.scroll <= 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "a text of " << v.text << " px in a text area of " << v.area
+                                       << " px, scrolled by " << v.scroll << " px";
+}
+
+TEST_F(NumberFieldTest, EveryNumberFieldShowsItsWidestValueWhole) {
+    ASSERT_TRUE(gtk.Found());
+    for (const WidestCase &c : WidestValues)
+        EXPECT_TRUE(Whole(Shown(c.page, Text(c.name), c.widest))) << c.name << " \"" << c.widest << "\"";
+    // The baud rate's combo box: its entry inside.
+    wxComboBox *baud = Find<wxComboBox>("ID_COMBOBOX2");
+    EXPECT_TRUE(Whole(gtk.Of(gtk.binChild(baud->GetHandle())))) << "ID_COMBOBOX2 \"115200\"";
+}
+
+// The chosen axis' value shows in bold: wider than the others, still whole.
+TEST_F(NumberFieldTest, HighlightedAxisShowsItsWidestValueWhole) {
+    ASSERT_TRUE(gtk.Found());
+    ShowPage(5);
+    for (wxTextCtrl *field : AxisValueTextCtrls)
+        field->SetValue("-32768");
+    // Axis 0, bold from the start, comes last: by then axis 1 has taken the highlight from it.
+    for (int step = 1; step <= 16; ++step) {
+        const int axis = step % 16;
+        wxTextCtrl *field = AxisValueTextCtrls[axis];
+        const int regular = gtk.Of(field->GetHandle()).text;
+        Choose("ID_CHOICE5", axis);
+        // GTK takes a field's new font on one of its next frames.
+        for (int i = 0; i < 200 && gtk.Of(field->GetHandle()).text == regular; ++i)
+            Settle();
+        ASSERT_GT(gtk.Of(field->GetHandle()).text, regular) << "axis " << axis << " is not shown in bold";
+        EXPECT_TRUE(Whole(Shown(5, field, "-32768"))) << "axis " << axis;
+    }
+}
+
 // ---- Screenshots ----
 
 // Each page as a user sees it, kept beside the build for a look (TARVIK_SCREENSHOT_DIR).
 TEST_F(HelperDialogTest, ScreenshotOfEachPage) {
-    const char *dir = TARVIK_SCREENSHOT_DIR;
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    dialog->Move(0, 0);
-    dialog->Raise();
-    for (size_t page = 0; page < dialog->Notebook1->GetPageCount(); ++page) {
-        ShowPage(static_cast<int>(page));
-        // GTK draws on its frame clock: give it a few frames.
-        for (int i = 0; i < 20; ++i)
-            Settle();
-        const wxRect rect = dialog->GetScreenRect();
-        const wxString label = dialog->Notebook1->GetPageText(page);
-        wxString file = wxString::Format("%s/page%zu-%s.png", dir, page, label);
-        file.Replace(" ", "_");
-        // What the X server shows, as a user would see it (imagemagick's import).
-        const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s", rect.width,
-                                                  rect.height, rect.x, rect.y, file);
-        EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
-    }
+    ScreenshotPages(dialog, "page", Settle);
+}
+
+// The same with every number field at its widest value and axis 0 highlighted: nothing may be cut.
+TEST_F(HelperDialogTest, ScreenshotOfEachPageAtWidestValues) {
+    for (const WidestCase &c : WidestValues)
+        Type(c.name, c.widest);
+    for (wxTextCtrl *axis : AxisValueTextCtrls)
+        axis->SetValue("-32768");
+    ScreenshotPages(dialog, "widest-page", Settle);
 }
 
 } // namespace
