@@ -16,7 +16,7 @@ struct slot {
 
 int clear_own_handle(void *arg) {
     auto *s = (slot *)arg;
-    s->handle = SYS_NO_HANDLE; // as a device thread does when its port cannot be opened
+    s->handle = SYS_NO_HANDLE; // a thread that gives up marks itself gone
     s->done = 1;
     return 0;
 }
@@ -39,10 +39,11 @@ struct stoppable {
 
 int run_until_stopped(void *arg) {
     auto *s = (stoppable *)arg;
-    while (!s->stop) {
+    // At least one pass, however late the thread gets to run on a loaded machine.
+    do {
         s->passes++;
         sys_sleep_ms(1);
-    }
+    } while (!s->stop);
     return 7;
 }
 
