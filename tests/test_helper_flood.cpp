@@ -37,6 +37,14 @@
 
 using test_support::scratch_dir;
 
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer keeps freed memory aside to catch late uses, 256 MB of it by default: what a flood
+// frees would count as growth.
+extern "C" const char *__asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
