@@ -214,7 +214,10 @@ class Bench {
         dialog_->serial.SetCallback(CountedSerialData);
         floods.push_back(Flood("pty", [this](std::atomic<bool> &stop) { FloodPty(stop); }));
         floods.push_back(Flood("braces", [this](std::atomic<bool> &stop) { Braces(stop); }));
+        // The receiver runs across the whole window: a thread that has ended leaves no CPU time behind.
+        UdpReceiver(true);
         floods.push_back(Flood("udp", [this](std::atomic<bool> &stop) { FloodUdp(stop); }));
+        UdpReceiver(false);
         results_.push_back("\"flood\": [\n    " + floods[0] + ",\n    " + floods[1] + ",\n    " + floods[2] +
                            "]");
 
@@ -396,24 +399,31 @@ class Bench {
             OnGui([&] { shown = dialog_->TextCtrlDiscrEvId->GetValue() == "19"; });
     }
 
+    void UdpReceiver(bool start) {
+        OnGui([this, start] {
+            if (!start) {
+                wxCommandEvent stop(wxEVT_BUTTON, keltoDialog::ID_BUTTON23);
+                dialog_->ProcessWindowEvent(stop);
+                return;
+            }
+            dialog_->udpServer.SetCallback(CountedUdpData);
+            for (int p = 50000; p < 50100 && dialog_->ButtonUdpStart->IsEnabled(); p++) {
+                dialog_->TextCtrlUdpPort->SetValue(std::to_string(p));
+                wxCommandEvent click(wxEVT_BUTTON, keltoDialog::ID_BUTTON22);
+                dialog_->ProcessWindowEvent(click);
+                udpPort_ = p;
+            }
+        });
+    }
+
     // Datagrams of one frame each on loopback, from one socket as fast as it sends them.
     void FloodUdp(std::atomic<bool> &stop) {
         floodSent_ = 0;
         floodUnit_ = "datagrams";
-        int port = 0;
-        OnGui([&] {
-            dialog_->udpServer.SetCallback(CountedUdpData);
-            for (int p = 50000; p < 50100 && dialog_->ButtonUdpStart->IsEnabled(); p++) {
-                dialog_->TextCtrlUdpPort->SetValue(std::to_string(p));
-                wxCommandEvent start(wxEVT_BUTTON, keltoDialog::ID_BUTTON22);
-                dialog_->ProcessWindowEvent(start);
-                port = p;
-            }
-        });
         int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         struct sockaddr_in to = {};
         to.sin_family = AF_INET;
-        to.sin_port = htons((uint16_t)port);
+        to.sin_port = htons((uint16_t)udpPort_);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (fd >= 0 && connect(fd, (struct sockaddr *)&to, sizeof to) == 0) {
             char datagram[16];
@@ -423,10 +433,6 @@ class Bench {
             }
         }
         if (fd >= 0) close(fd);
-        OnGui([this] {
-            wxCommandEvent stopUdp(wxEVT_BUTTON, keltoDialog::ID_BUTTON23);
-            dialog_->ProcessWindowEvent(stopUdp);
-        });
     }
 
     double CpuPercent(long before, Clock::time_point start) {
@@ -459,7 +465,8 @@ class Bench {
     std::vector<double> fromWire_, fromCallback_; // GUI thread only
     bool measuring_ = false;                      // GUI thread only
     long lastShown_ = 0, outOfOrder_ = 0;         // GUI thread only
-    uint64_t floodSent_ = 0;                      // the flood's sender thread only, then the driver
+    int udpPort_ = 0;
+    uint64_t floodSent_ = 0; // the flood's sender thread only, then the driver
     std::string floodUnit_;
 };
 

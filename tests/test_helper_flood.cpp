@@ -6,7 +6,6 @@
 // its test: it stops at a deadline of its own, and when resident memory runs away; a window that stops
 // answering ends the test program after a while, rather than leave it hanging.
 #include "board_emu.h"
-#include "debug_console.h"
 #include "helper_dialog_test.h"
 #include "helper_udp_port.h"
 #include "test_support.h"
@@ -284,12 +283,12 @@ class HelperFlood : public HelperDialogTest {
         });
         // The loop still runs but the end was missed: the test ends all the same.
         script.At(end + 10000, [&] { dialog->EndModal(wxID_CANCEL); });
-        // As in the program: the console lines go nowhere while the debug console is closed (the
-        // dialog's end brings standard output back, with what the test reports).
-        DebugConsoleStart();
+        // The debug console, open: it tells of the dropped items.
+        test_support::capture out(1);
         script.Begin();
         dialog->ShowModal();
         auto ended = Clock::now();
+        console = out.text();
         script.Stop();
         flood.Stop();
         clickMs = clicked == Clock::time_point() ? -1 : Ms(clicked - script.Planned(click));
@@ -312,6 +311,12 @@ class HelperFlood : public HelperDialogTest {
         EXPECT_LT(flood.PeakGrowthKb(), GrowthBoundKb);
         EXPECT_LE(highWater, (size_t)ReceivedItemsMax);
         EXPECT_GT(dropped, 0u) << "no flood: nothing had to be dropped";
+        // A line for the dropped items at most once a second, never one for each.
+        size_t lines = 0;
+        for (size_t at = 0; (at = console.find(" received items dropped\n", at)) != std::string::npos; at++)
+            lines++;
+        EXPECT_GE(lines, 1u);
+        EXPECT_LE(lines, 5u);
     }
 
     scratch_dir dir;
@@ -320,6 +325,7 @@ class HelperFlood : public HelperDialogTest {
     Flood flood;
     Clock::time_point clicked;
     long clickMs = -1, endMs = -1;
+    std::string console;
     uint32_t maskBits = 0;
     size_t highWater = 0;
     uint64_t dropped = 0;
