@@ -176,20 +176,31 @@ bool SendCloseBox(const char *title) {
     return found != 0;
 }
 
-// Steps at planned times from its start, run on the GUI thread by a 10 ms timer inside the dialog's
-// modal loop. A step runs late when the GUI thread was busy elsewhere.
+// Steps run one after the other on the GUI thread by a 10 ms timer inside the dialog's modal loop, each
+// planned a given time after the one before it was planned (the first: after the start) and, when it
+// has a condition, not before that is seen to hold. A step runs late when the GUI thread was busy
+// elsewhere: the steps after it are still planned as if it had not.
 class Script : public wxTimer {
   public:
-    void At(int ms, std::function<void()> step) { steps_.push_back({ms, std::move(step), false}); }
+    // The step's index.
+    size_t After(int ms, std::function<void()> run, std::function<bool()> ready = nullptr) {
+        steps_.push_back({ms, std::move(run), std::move(ready), {}});
+        return steps_.size() - 1;
+    }
     void Begin() {
-        start_ = Clock::now();
+        lastPlanned_ = Clock::now();
         Start(10);
     }
-    Clock::time_point Planned(int ms) const { return start_ + std::chrono::milliseconds(ms); }
+    Clock::time_point Planned(size_t step) const { return steps_[step].planned; }
     void Notify() override {
-        for (Step &s : steps_) {
-            if (s.done || Clock::now() < Planned(s.ms)) continue;
-            s.done = true;
+        while (next_ < steps_.size()) {
+            Step &s = steps_[next_];
+            auto now = Clock::now(), due = lastPlanned_ + std::chrono::milliseconds(s.ms);
+            if (now < due || (s.ready && !s.ready())) return;
+            // A condition seen to hold only now makes now the plan.
+            s.planned = s.ready ? std::max(due, now) : due;
+            lastPlanned_ = s.planned;
+            next_++;
             s.run();
         }
     }
@@ -198,10 +209,12 @@ class Script : public wxTimer {
     struct Step {
         int ms;
         std::function<void()> run;
-        bool done;
+        std::function<bool()> ready;
+        Clock::time_point planned;
     };
     std::vector<Step> steps_;
-    Clock::time_point start_;
+    size_t next_ = 0;
+    Clock::time_point lastPlanned_;
 };
 
 class HelperFlood : public HelperDialogTest {
@@ -251,10 +264,11 @@ class HelperFlood : public HelperDialogTest {
 
     // In the dialog's modal loop: the flood starts (body runs on a sender thread until the flood
     // stops), then come a click on "All set" and the end of the dialog, by a click on "Quit" or by the
-    // close box, each timed from when it was planned. The dialog goes then, with what it showed noted
-    // in maskBits (and by beforeEnd, in the step before the end).
+    // close box, each timed from when it was planned. The end comes once readyToEnd holds (or after
+    // 10 s); beforeEnd runs just before. The dialog goes then, with what it showed noted in maskBits.
     void FloodClickThenEnd(
-        std::function<bool()> body, bool closeBox, const std::function<void()> &beforeEnd = [] {}) {
+        std::function<bool()> body, bool closeBox, const std::function<void()> &beforeEnd = [] {},
+        const std::function<bool()> &readyToEnd = [] { return true; }) {
         wxButton *allSet = Find<wxButton>("ID_BUTTON27");
         wxButton *quit = Find<wxButton>("ID_BUTTON3");
         allSet->Bind(wxEVT_BUTTON, [&](wxCommandEvent &e) {
@@ -264,25 +278,28 @@ class HelperFlood : public HelperDialogTest {
         wxUIActionSimulator sim;
         Script script;
         auto centre = [](wxWindow *w) { return w->GetScreenRect().GetPosition() + w->GetSize() / 2; };
-        const int click = 1800, end = 3300;
-        script.At(0, [&] {
+        script.After(0, [&] {
             flood.Watch();
             flood.Start(body);
         });
-        script.At(1500, [&] { sim.MouseMove(centre(allSet)); });
-        script.At(click, [&] { sim.MouseClick(); });
-        script.At(end - 300, [&] {
-            beforeEnd();
-            if (!closeBox) sim.MouseMove(centre(quit));
-        });
-        script.At(end, [&] {
+        script.After(1500, [&] { sim.MouseMove(centre(allSet)); });
+        size_t click = script.After(300, [&] { sim.MouseClick(); });
+        auto endAtTheLatest = Clock::now() + std::chrono::milliseconds(12000);
+        script.After(
+            1200,
+            [&] {
+                beforeEnd();
+                if (!closeBox) sim.MouseMove(centre(quit));
+            },
+            [&] { return readyToEnd() || Clock::now() > endAtTheLatest; });
+        size_t end = script.After(300, [&] {
             if (closeBox)
                 closeBoxSent = SendCloseBox("TARVIK Config Helper 0.3.0");
             else
                 sim.MouseClick();
         });
         // The loop still runs but the end was missed: the test ends all the same.
-        script.At(end + 10000, [&] { dialog->EndModal(wxID_CANCEL); });
+        script.After(5000, [&] { dialog->EndModal(wxID_CANCEL); });
         // The debug console, open: it tells of the dropped items.
         test_support::capture out(1);
         script.Begin();
@@ -366,7 +383,7 @@ TEST_F(HelperFlood, PtyAtFullRateTheWindowAnswersAndTheCloseBoxEndsIt) {
 
 TEST_F(HelperFlood, AMegabyteOfBracesShowsTheNewestFrameAndQuitEndsIt) {
     OpenPort();
-    bool written = false;
+    std::atomic<bool> written{false};
     auto flood = [&] {
         const std::string braces(64 * 1024, '}');
         written = board.send_raw("{8012}");
@@ -376,7 +393,10 @@ TEST_F(HelperFlood, AMegabyteOfBracesShowsTheNewestFrameAndQuitEndsIt) {
         return false;
     };
     wxString shownAtEnd;
-    FloodClickThenEnd(flood, false, [&] { shownAtEnd = Value("ID_TEXTCTRL10"); });
+    // The end waits for the frame after the braces: a slow machine takes its time to write them.
+    FloodClickThenEnd(
+        flood, false, [&] { shownAtEnd = Value("ID_TEXTCTRL10"); },
+        [&] { return written && Value("ID_TEXTCTRL10") == "19"; });
     ExpectAnsweredInTime();
     EXPECT_TRUE(written);
     // The frame after the braces is the newest: it is shown, whatever was left out before it.
