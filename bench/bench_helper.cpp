@@ -8,14 +8,21 @@
 // 1. Frame latency: the board sends events ("{8iii}", 6 bytes, each id once per run) at 50 and at 200
 //    events/s while page "DiscrCtrls" is shown, until the GUI thread updates "EvID(decimal)" with the
 //    id (the control's text event): from the serial reader thread's hand-over of the block that holds
-//    the frame (the helper's receive callback), and from the return of the emulator's write of the
-//    frame, which adds the time the frame waits in the reader's read. CLOCK_MONOTONIC throughout.
+//    the frame (the helper's receive callback), and from the emulator's write of the frame, which
+//    adds the time the frame waits in the reader's read. CLOCK_MONOTONIC throughout.
 //    Events lost = sent minus shown.
 // 2. CPU of the helper over a window, in per cent of one core: every thread of this process but the
 //    benchmark's driver and the emulator (named "bench"), from /proc/self/task/*/stat. With no port
 //    open; with the port open on "DiscrCtrls" (a "{DET}" every 200 ms, answered); on "Indication" with
 //    test data (a 7-segment and an LED frame and 192 grid cells rewritten on nine ticks out of ten).
 // 3. Memory: peak and current resident size (VmHWM, VmRSS).
+// 4. A 115200-baud line at its limit: 1,920 events/s (six bytes each), measured as in 1, and whether
+//    every event was shown, in order.
+// 5. Floods, each for the same window (the 1 MB one until its last frame shows), on "DiscrCtrls": the
+//    pseudo-terminal written as fast as the reader takes it, 1 MB of "}" after a frame (each one
+//    replays the frame), datagrams on loopback as fast as one socket sends them. Items arriving
+//    (frame ends and "!" that the reader threads took) and shown per second, dropped, the helper's CPU
+//    and its peak resident size during the flood (VmHWM, reset before each).
 #include "board_emu.h"
 #include "debug_console.h"
 #include "dialog.h"
@@ -39,11 +46,16 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -51,6 +63,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const char *DriverName = "bench";
+
+// A 115200-baud line at its limit: 11,520 bytes a second with one stop bit, six bytes a frame.
+const int LineRate = 1920;
 
 // Send time and hand-over time of each event id (0: none outstanding); ids 1 to 4095 are the frame's
 // three digits.
@@ -75,6 +90,26 @@ int TimedSerialData(const char *data, int length) {
         }
     }
     return OnSerialData(data, length);
+}
+
+// Items (frame ends and "!") that reached a reader thread's callback.
+std::atomic<uint64_t> ArrivedItems{0};
+
+uint64_t CountItems(const char *data, int length) {
+    uint64_t n = 0;
+    for (int i = 0; i < length; i++)
+        n += data[i] == '}' || data[i] == '!';
+    return n;
+}
+
+int CountedSerialData(const char *data, int length) {
+    ArrivedItems += CountItems(data, length);
+    return OnSerialData(data, length);
+}
+
+int CountedUdpData(const char *data, int length) {
+    ArrivedItems += CountItems(data, length);
+    return OnUdpData(data, length);
 }
 
 uint64_t NowUs() {
@@ -122,6 +157,11 @@ long HelperTicks() {
     return ticks;
 }
 
+// The peak resident size counts from now on.
+void ResetPeakRss() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 long StatusKb(const char *key) {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -165,9 +205,21 @@ class Bench {
         results_.push_back("\"discrctrls\": " + Cpu("port open on DiscrCtrls"));
 
         std::vector<std::string> latency;
-        for (int rate : {50, 200})
+        for (int rate : {50, 200, LineRate})
             latency.push_back(Latency(rate));
-        results_.push_back("\"latency\": [\n    " + latency[0] + ",\n    " + latency[1] + "]");
+        results_.push_back("\"latency\": [\n    " + latency[0] + ",\n    " + latency[1] + ",\n    " +
+                           latency[2] + "]");
+
+        std::vector<std::string> floods;
+        dialog_->serial.SetCallback(CountedSerialData);
+        floods.push_back(Flood("pty", [this](std::atomic<bool> &stop) { FloodPty(stop); }));
+        floods.push_back(Flood("braces", [this](std::atomic<bool> &stop) { Braces(stop); }));
+        // The receiver runs across the whole window: a thread that has ended leaves no CPU time behind.
+        UdpReceiver(true);
+        floods.push_back(Flood("udp", [this](std::atomic<bool> &stop) { FloodUdp(stop); }));
+        UdpReceiver(false);
+        results_.push_back("\"flood\": [\n    " + floods[0] + ",\n    " + floods[1] + ",\n    " + floods[2] +
+                           "]");
 
         OnGui([this] {
             dialog_->ChoiceIndicType->SetSelection(0);
@@ -215,7 +267,10 @@ class Bench {
     void Shown(const wxString &text) {
         uint64_t now = NowUs();
         long id = 0;
-        if (!text.ToLong(&id) || id <= 0 || id >= Ids) return;
+        if (!measuring_ || !text.ToLong(&id) || id <= 0 || id >= Ids) return;
+        // The ids go round 1 to 4095: each one shown must follow the one before.
+        if (lastShown_ && id != lastShown_ % (Ids - 1) + 1) outOfOrder_++;
+        lastShown_ = id;
         uint64_t sent = SentAt[id].exchange(0), received = ReceivedAt[id].exchange(0);
         if (!sent || !received) return;
         fromWire_.push_back((double)(now - sent));
@@ -224,29 +279,38 @@ class Bench {
 
     std::string Latency(int rate) {
         int count = (int)(seconds_ * rate);
-        count = std::min(count, Ids - 1);
         OnGui([this] {
             fromWire_.clear();
             fromCallback_.clear();
+            lastShown_ = 0;
+            outOfOrder_ = 0;
+            measuring_ = true;
         });
+        uint64_t droppedBefore = dialog_->received.Dropped();
         auto period = std::chrono::microseconds(1000000 / rate);
         auto next = Clock::now();
         long before = HelperTicks();
         auto start = Clock::now();
-        for (int id = 1; id <= count; id++) {
+        for (int i = 0; i < count; i++) {
             std::this_thread::sleep_until(next);
             next += period;
+            int id = i % (Ids - 1) + 1;
             std::string frame = board_emu::event_text(8, id, 0, 4);
-            board_->send_raw(frame);
+            // Noted before the write: a frame the helper shows before the write returns still counts.
             SentAt[id] = NowUs();
+            board_->send_raw(frame);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         double cpu = CpuPercent(before, start);
         std::vector<double> wire, callback;
+        long outOfOrder = 0;
         OnGui([&] {
             wire = fromWire_;
             callback = fromCallback_;
+            outOfOrder = outOfOrder_;
+            measuring_ = false;
         });
+        uint64_t dropped = dialog_->received.Dropped() - droppedBefore;
         for (int id = 0; id < Ids; id++)
             SentAt[id] = ReceivedAt[id] = 0;
         auto ms = [](const std::vector<double> &v, double q) { return Percentile(v, q) / 1000; };
@@ -254,15 +318,121 @@ class Bench {
              std::to_string(wire.size()) + "; hand-over to control p50 " + Fixed(ms(callback, 0.5)) +
              " ms p99 " + Fixed(ms(callback, 0.99)) + " ms max " + Fixed(ms(callback, 1)) +
              " ms; board's write to control p50 " + Fixed(ms(wire, 0.5)) + " ms p99 " +
-             Fixed(ms(wire, 0.99)) + " ms; helper cpu " + Fixed(cpu, 1) + " %");
+             Fixed(ms(wire, 0.99)) + " ms; helper cpu " + Fixed(cpu, 1) + " %; dropped " +
+             std::to_string(dropped) + ", out of order " + std::to_string(outOfOrder));
         return "{\"rate\": " + std::to_string(rate) + ", \"sent\": " + std::to_string(count) +
-               ", \"shown\": " + std::to_string(wire.size()) +
+               ", \"shown\": " + std::to_string(wire.size()) + ", \"dropped\": " + std::to_string(dropped) +
+               ", \"out_of_order\": " + std::to_string(outOfOrder) +
                ",\n     \"handover_p50_ms\": " + Fixed(ms(callback, 0.5)) +
                ", \"handover_p99_ms\": " + Fixed(ms(callback, 0.99)) +
                ", \"handover_max_ms\": " + Fixed(ms(callback, 1)) +
                ",\n     \"write_p50_ms\": " + Fixed(ms(wire, 0.5)) +
                ", \"write_p99_ms\": " + Fixed(ms(wire, 0.99)) + ", \"write_max_ms\": " + Fixed(ms(wire, 1)) +
                ", \"cpu_percent\": " + Fixed(cpu, 1) + "}";
+    }
+
+    // One flood on "DiscrCtrls": run(stop) sends until stop is set (or until it is done), for the
+    // benchmark's window at the most; then the mailbox drains.
+    std::string Flood(const char *name, std::function<void(std::atomic<bool> &)> run) {
+        OnGui([this] { dialog_->Notebook1->SetSelection(PageDiscrCtrls); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        long rssBefore = StatusKb("VmRSS");
+        ResetPeakRss();
+        uint64_t arrivedBefore = ArrivedItems, droppedBefore = dialog_->received.Dropped();
+        std::atomic<bool> stop{false};
+        long before = HelperTicks();
+        auto start = Clock::now();
+        // A flood that ends by itself (the braces) ends the window too.
+        std::thread sender([&] {
+            run(stop);
+            stop = true;
+        });
+        while (!stop && Clock::now() < start + std::chrono::duration<double>(seconds_))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stop = true;
+        sender.join();
+        double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        double cpu = CpuPercent(before, start);
+        long peak = StatusKb("VmHWM");
+        // What still waits is shown (or dropped) before the counts are read.
+        OnGui([] {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        uint64_t arrived = ArrivedItems - arrivedBefore,
+                 dropped = dialog_->received.Dropped() - droppedBefore;
+        uint64_t shown = arrived - dropped;
+        Note(std::string(name) + " flood " + Fixed(wall, 2) + " s: " + Fixed((double)floodSent_ / wall, 0) +
+             " " + floodUnit_ + "/s sent, items arriving " + Fixed((double)arrived / wall, 0) + "/s, shown " +
+             Fixed((double)shown / wall, 0) + "/s, dropped " + std::to_string(dropped) + "; helper cpu " +
+             Fixed(cpu, 1) + " %; resident " + std::to_string(rssBefore) + " kB before, peak " +
+             std::to_string(peak) + " kB; waiting at most " + std::to_string(dialog_->received.HighWater()));
+        return "{\"flood\": \"" + std::string(name) + "\", \"seconds\": " + Fixed(wall, 2) + ", \"sent_" +
+               floodUnit_ + "_per_s\": " + Fixed((double)floodSent_ / wall, 0) +
+               ",\n     \"arrived_items_per_s\": " + Fixed((double)arrived / wall, 0) +
+               ", \"shown_items_per_s\": " + Fixed((double)shown / wall, 0) +
+               ", \"dropped\": " + std::to_string(dropped) + ", \"cpu_percent\": " + Fixed(cpu, 1) +
+               ",\n     \"rss_before_kb\": " + std::to_string(rssBefore) +
+               ", \"peak_rss_kb\": " + std::to_string(peak) +
+               ", \"waiting_max\": " + std::to_string(dialog_->received.HighWater()) + "}";
+    }
+
+    // The board writes event frames as fast as the helper's reader takes them.
+    void FloodPty(std::atomic<bool> &stop) {
+        std::string burst;
+        for (int id = 1; id <= 700; id++)
+            burst += board_emu::event_text(8, id, 0, 4);
+        floodSent_ = 0;
+        floodUnit_ = "bytes";
+        while (!stop && board_->send_raw(burst))
+            floodSent_ += burst.size();
+    }
+
+    // A frame, 1 MB of "}" and one more frame; done once that frame shows.
+    void Braces(std::atomic<bool> &stop) {
+        const std::string braces(64 * 1024, '}');
+        floodSent_ = 0;
+        floodUnit_ = "bytes";
+        bool written = board_->send_raw("{8012}");
+        for (int i = 0; i < 16 && written; i++)
+            if ((written = board_->send_raw(braces))) floodSent_ += braces.size();
+        written = written && board_->send_raw("{8013}");
+        for (bool shown = false; written && !shown && !stop;)
+            OnGui([&] { shown = dialog_->TextCtrlDiscrEvId->GetValue() == "19"; });
+    }
+
+    void UdpReceiver(bool start) {
+        OnGui([this, start] {
+            if (!start) {
+                wxCommandEvent stop(wxEVT_BUTTON, keltoDialog::ID_BUTTON23);
+                dialog_->ProcessWindowEvent(stop);
+                return;
+            }
+            dialog_->udpServer.SetCallback(CountedUdpData);
+            for (int p = 50000; p < 50100 && dialog_->ButtonUdpStart->IsEnabled(); p++) {
+                dialog_->TextCtrlUdpPort->SetValue(std::to_string(p));
+                wxCommandEvent click(wxEVT_BUTTON, keltoDialog::ID_BUTTON22);
+                dialog_->ProcessWindowEvent(click);
+                udpPort_ = p;
+            }
+        });
+    }
+
+    // Datagrams of one frame each on loopback, from one socket as fast as it sends them.
+    void FloodUdp(std::atomic<bool> &stop) {
+        floodSent_ = 0;
+        floodUnit_ = "datagrams";
+        int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        struct sockaddr_in to = {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons((uint16_t)udpPort_);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && connect(fd, (struct sockaddr *)&to, sizeof to) == 0) {
+            char datagram[16];
+            for (unsigned i = 0; !stop; i++) {
+                snprintf(datagram, sizeof datagram, "{008%02X}", i & 0xFF);
+                if (send(fd, datagram, strlen(datagram), 0) > 0) floodSent_++;
+            }
+        }
+        if (fd >= 0) close(fd);
     }
 
     double CpuPercent(long before, Clock::time_point start) {
@@ -293,6 +463,11 @@ class Bench {
     std::unique_ptr<board_emu> board_;
     std::vector<std::string> results_;
     std::vector<double> fromWire_, fromCallback_; // GUI thread only
+    bool measuring_ = false;                      // GUI thread only
+    long lastShown_ = 0, outOfOrder_ = 0;         // GUI thread only
+    int udpPort_ = 0;
+    uint64_t floodSent_ = 0; // the flood's sender thread only, then the driver
+    std::string floodUnit_;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 // to the fields its layout gives.
 #include "frames.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -70,13 +71,15 @@ void CheckUdp(const std::string &text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 2) return 0;
-    // The first byte sets what the dialog shows, the second the size of the blocks the reader hands over.
+    // The first byte sets what the dialog shows, the second the size of the blocks the reader hands over
+    // and the most items a block may keep (its top bits; 0: no limit).
     DisplayContext context;
     context.page = data[0] % 6;
     context.inputsOnly = data[0] & 8;
     context.idFilter = (data[0] >> 4) & 3;
     if (data[0] & 0x40) context.eventFilter = data[0] >> 7;
     size_t block = data[1] % 64 + 1;
+    int maxItems = data[1] >> 6 ? (data[1] >> 6) * 3 - 3 : INT_MAX;
     data += 2, size -= 2;
 
     static char frameBuf[FrameBufferSize];
@@ -85,11 +88,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (size_t at = 0; at < size; at += block) {
         int length = (int)(size - at < block ? size - at : block);
         items.clear();
-        if (Udp)
-            TakeUdpBlock(frameBuf, frameLen, (const char *)data + at, length, items);
-        else
-            TakeSerialBlock(frameBuf, frameLen, (const char *)data + at, length, items);
+        const char *bytes = (const char *)data + at;
+        SkippedItems skipped = Udp ? TakeUdpBlock(frameBuf, frameLen, bytes, length, items, maxItems)
+                                   : TakeSerialBlock(frameBuf, frameLen, bytes, length, items, maxItems);
         check(frameLen >= 0 && frameLen <= FrameTextMax);
+        // Every "}" and "!" is an item, kept (the newest, up to the most) or counted as skipped.
+        int ends = 0, acks = 0;
+        for (int i = 0; i < length; i++)
+            ends += bytes[i] == '}', acks += bytes[i] == '!';
+        check(items.size() <= (size_t)maxItems && skipped.items + (int)items.size() == ends + acks);
+        check(skipped.frameEnds <= skipped.items && skipped.frameEnds <= ends);
+        check(skipped.items == 0 || items.size() == (size_t)maxItems);
         for (const ReceivedItem &item : items) {
             check(item.text.size() <= (size_t)FrameTextMax);
             if (item.kind == ReceivedItem::Ack) {

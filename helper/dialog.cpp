@@ -183,6 +183,7 @@ void keltoDialog::BindHandlers() {
     Bind(wxEVT_BUTTON, &keltoDialog::OnButtonQuitClick, this, ID_BUTTON3);
     Bind(wxEVT_TIMER, &keltoDialog::OnTimerPollTrigger, this, ID_TIMER1);
     Bind(wxEVT_TIMER, &keltoDialog::OnTimerResetTrigger, this, ID_TIMER2);
+    Bind(wxEVT_IDLE, &keltoDialog::OnIdleShowReceived, this);
 }
 
 // The page shown decides where received events go and which test frames the poll timer sends.

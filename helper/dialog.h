@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frames.h"
+#include "mailbox.h"
 #include "serial.h"
 #include "udp_server.h"
 
@@ -91,6 +92,9 @@ class keltoDialog : public wxDialog {
     keltoDialog(wxWindow *parent, wxWindowID id = wxID_ANY);
     ~keltoDialog() override;
 
+    // What the reader threads received, waiting for the GUI thread; declared before the readers, so
+    // that it outlives them.
+    ReceivedMailbox received{ReceivedItemsMax};
     Serial serial;       // the board's serial port
     UdpServer udpServer; // frames from network sources
     // Poll ticks since the last frame received over the serial port.
@@ -321,9 +325,9 @@ class keltoDialog : public wxDialog {
     KELTO_DIALOG_IDS(KELTO_DECLARE_ID)
 #undef KELTO_DECLARE_ID
 
-    // What the reader threads received, shown on the GUI thread in the order it arrived.
-    void ShowSerialItems(const std::vector<ReceivedItem> &items);
-    void ShowUdpItems(const std::vector<ReceivedItem> &items, udp_address sender);
+    // One slice of what the reader threads received, shown in the order it arrived: true when items
+    // are still waiting.
+    bool ShowReceived();
 
     // The comment block's helpers: the length in characters of the longest line of a multi-line text
     // control (0 without lines), and a line of count copies of c ended by "\r\n" ("\r\n" alone for a
@@ -403,13 +407,17 @@ class keltoDialog : public wxDialog {
     void OnButtonQuitClick(wxCommandEvent &event);
     void OnTimerPollTrigger(wxTimerEvent &event);
     void OnTimerResetTrigger(wxTimerEvent &event);
+    void OnIdleShowReceived(wxIdleEvent &event);
 
     void SetStatus(const wxString &text, const wxColour &colour);
     DisplayContext CurrentDisplayContext() const;
     void ApplyDisplay(const FrameDisplay &display);
+    void ShowPosted(const PostedItem &posted, const DisplayContext &context);
     TestData CurrentTestData() const;
     void MirrorAlphNumGrid();
     void MirrorDiscreteGrid();
+
+    DropReport droppedReport;
 };
 
 // A control's text as the number module reads it (UTF-8).
@@ -422,7 +430,7 @@ wxString FromLocaleBytes(const std::string &bytes);
 void PrintConsoleLine(const ConsoleLine &line);
 
 // The reader threads' callbacks (DataCallback): they take the bytes into their road's frame buffer
-// and post the frames to the dialog.
+// and post the frames to the dialog's mailbox.
 int OnSerialData(const char *data, int length);
 int OnUdpData(const char *data, int length);
 

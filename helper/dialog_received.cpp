@@ -1,54 +1,105 @@
 // Frames received from a board: the two reader threads' callbacks and what the GUI thread shows of
 // them. A reader thread only takes its bytes into its road's frame buffer (which no other thread
-// touches) and posts the items to the dialog; everything that reads or writes a control, or the
-// dialog's members, runs on the GUI thread. Both roads post to the one dialog object, so the items
-// are shown once each, in the order they arrived.
+// touches) and posts the items to the dialog's mailbox; everything that reads or writes a control, or
+// the dialog's members, runs on the GUI thread. Both roads post to the one mailbox, so the items are
+// shown once each, in the order they arrived; in a flood the oldest waiting ones are dropped.
+//
+// The GUI thread shows them from its idle handling, a slice at a time: input, timers and drawing come
+// first, so the window keeps answering whatever arrives. (A wake-up that re-posted itself as an event
+// would not do: the toolkit handles posted events until none is left before it looks at input again.)
 #include "dialog.h"
 
 #include "console.h"
 #include "numbers.h"
 
+#include <chrono>
 #include <cstdio>
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace {
+
+// The most the GUI thread spends on received items before it looks at its events again, and how many
+// it takes from the mailbox at a time.
+const auto ShowSlice = std::chrono::milliseconds(5);
+const size_t ShowChunk = 50;
+
+// Each road's items as its reader thread takes them from a block; kept from block to block, so that a
+// flood does not allocate them anew (only that road's reader thread touches its vector).
+std::vector<ReceivedItem> SerialItems, UdpItems;
+
+void Post(ReceivedRoad road, std::vector<ReceivedItem> &items, const SkippedItems &skipped,
+          udp_address sender) {
+    keltoDialog *dialog = DialogInstance;
+    if (dialog && (!items.empty() || skipped.items) && dialog->received.Post(road, items, skipped, sender))
+        wxWakeUpIdle();
+    items.clear();
+}
+
+} // namespace
+
 int OnSerialData(const char *data, int length) {
     if (length <= 0) return 0;
-    std::vector<ReceivedItem> items;
-    TakeSerialBlock(SerialFrameBuf, SerialFrameLen, data, length, items);
-    keltoDialog *dialog = DialogInstance;
-    if (!items.empty() && dialog) dialog->CallAfter([dialog, items] { dialog->ShowSerialItems(items); });
+    SkippedItems skipped =
+        TakeSerialBlock(SerialFrameBuf, SerialFrameLen, data, length, SerialItems, ReceivedItemsMax);
+    Post(RoadSerial, SerialItems, skipped, udp_address{0, 0});
     return 0;
 }
 
 int OnUdpData(const char *data, int length) {
     if (length <= 0) return 0;
-    std::vector<ReceivedItem> items;
-    TakeUdpBlock(UdpFrameBuf, UdpFrameLen, data, length, items);
+    SkippedItems skipped = TakeUdpBlock(UdpFrameBuf, UdpFrameLen, data, length, UdpItems, ReceivedItemsMax);
+    // The receive thread wrote the sender into the server for this datagram: each item takes it along.
     keltoDialog *dialog = DialogInstance;
-    // The receive thread wrote the sender into the server for this datagram: take it along now.
-    if (!items.empty() && dialog) {
-        udp_address sender = dialog->udpServer.address;
-        dialog->CallAfter([dialog, items, sender] { dialog->ShowUdpItems(items, sender); });
-    }
+    Post(RoadUdp, UdpItems, skipped, dialog ? dialog->udpServer.address : udp_address{0, 0});
     return 0;
 }
 
-void keltoDialog::ShowSerialItems(const std::vector<ReceivedItem> &items) {
-    wxASSERT(wxIsMainThread());
-    for (const ReceivedItem &item : items)
-        ApplyDisplay(SerialDisplay(item, CurrentDisplayContext()));
+void keltoDialog::OnIdleShowReceived(wxIdleEvent &event) {
+    if (ShowReceived()) event.RequestMore();
+    event.Skip();
 }
 
-void keltoDialog::ShowUdpItems(const std::vector<ReceivedItem> &items, udp_address sender) {
+bool keltoDialog::ShowReceived() {
     wxASSERT(wxIsMainThread());
-    for (const ReceivedItem &item : items) {
-        FrameDisplay display = UdpDisplay(item, CurrentDisplayContext());
-        if (display.storePeer) udpServer.peerAddress = sender;
-        ApplyDisplay(display);
+    const auto until = std::chrono::steady_clock::now() + ShowSlice;
+    std::vector<PostedItem> items;
+    for (;;) {
+        ReceivedMailbox::Taken taken = received.Take(items, ShowChunk);
+        // Every serial frame says "Connected" and restarts the watchdog: also one that was dropped, so
+        // a flood on the other road does not make a live board look silent.
+        if (taken.serialFrameDropped) {
+            FrameDisplay connected;
+            connected.connected = true;
+            ApplyDisplay(connected);
+        }
+        if (uint64_t report = droppedReport.Note(taken.dropped, std::chrono::steady_clock::now())) {
+            char line[64];
+            snprintf(line, sizeof line, "%llu received items dropped\n", (unsigned long long)report);
+            PrintConsoleLine({COLOR_RED, line, COLOR_NORMAL});
+        }
+        // Nothing that an item shows changes the page or the filters: one look at them serves the chunk.
+        if (!items.empty()) {
+            DisplayContext context = CurrentDisplayContext();
+            for (const PostedItem &posted : items)
+                ShowPosted(posted, context);
+        }
+        if (taken.waiting == 0) return false;
+        if (std::chrono::steady_clock::now() >= until) return true;
     }
+}
+
+void keltoDialog::ShowPosted(const PostedItem &posted, const DisplayContext &context) {
+    if (posted.road == RoadSerial) {
+        ApplyDisplay(SerialDisplay(posted.item, context));
+        return;
+    }
+    FrameDisplay display = UdpDisplay(posted.item, context);
+    if (display.storePeer) udpServer.peerAddress = posted.sender;
+    ApplyDisplay(display);
 }
 
 // The filters as the user typed them: a text that is no decimal number counts as 0, as every number

@@ -9,23 +9,40 @@ namespace {
 
 enum class Road { Serial, Udp };
 
-void TakeBlock(Road road, char *text, int &textLength, const char *data, int length,
-               std::vector<ReceivedItem> &items) {
+SkippedItems TakeBlock(Road road, char *text, int &textLength, const char *data, int length,
+                       std::vector<ReceivedItem> &items, int maxItems) {
+    SkippedItems skipped;
+    int skip = 0;
+    if (maxItems < length) {
+        int total = 0;
+        for (int i = 0; i < length; i++)
+            total += data[i] == '}' || data[i] == '!';
+        skip = std::max(0, total - std::max(0, maxItems));
+    }
     for (int i = 0; i < length; i++) {
         char byte = data[i];
         if (byte == '{') {
             textLength = 0;
         } else if (byte == '}') {
             text[textLength] = 0;
-            items.push_back({ReceivedItem::FrameEnd, std::string(text, (size_t)textLength)});
+            if (skipped.items < skip) {
+                skipped.items++;
+                skipped.frameEnds++;
+            } else {
+                items.push_back({ReceivedItem::FrameEnd, std::string(text, (size_t)textLength)});
+            }
             // The UDP road counts the NUL as a character of the text; bounded like any other one.
             if (road == Road::Udp && textLength < FrameTextMax) textLength++;
         } else if (byte == '!') {
-            items.push_back({ReceivedItem::Ack, std::string()});
+            if (skipped.items < skip)
+                skipped.items++;
+            else
+                items.push_back({ReceivedItem::Ack, std::string()});
         } else if (textLength < FrameTextMax) {
             text[textLength++] = byte;
         }
     }
+    return skipped;
 }
 
 // The frame text as "%s" prints it: up to its first NUL.
@@ -64,14 +81,14 @@ FrameDisplay AckDisplay(const DisplayContext &context) {
 
 } // namespace
 
-void TakeSerialBlock(char *frameBuf, int &frameLen, const char *data, int length,
-                     std::vector<ReceivedItem> &items) {
-    TakeBlock(Road::Serial, frameBuf, frameLen, data, length, items);
+SkippedItems TakeSerialBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                             std::vector<ReceivedItem> &items, int maxItems) {
+    return TakeBlock(Road::Serial, frameBuf, frameLen, data, length, items, maxItems);
 }
 
-void TakeUdpBlock(char *frameBuf, int &frameLen, const char *data, int length,
-                  std::vector<ReceivedItem> &items) {
-    TakeBlock(Road::Udp, frameBuf, frameLen, data, length, items);
+SkippedItems TakeUdpBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                          std::vector<ReceivedItem> &items, int maxItems) {
+    return TakeBlock(Road::Udp, frameBuf, frameLen, data, length, items, maxItems);
 }
 
 int ParseHexN(const char *text, int count, bool *ok) {

@@ -18,6 +18,7 @@
 
 #include "console.h"
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,16 +39,23 @@ struct ReceivedItem {
     std::string text;
 };
 
+// The items a block gave beyond the most that may be kept: the oldest of the block, counted but never
+// built (every byte still moves the frame text on).
+struct SkippedItems {
+    int items = 0;
+    int frameEnds = 0; // how many of them ended a frame; the others were acknowledgements
+};
+
 // Serial road: "{" empties the text, "}" ends a frame (the text stays), "!" is an acknowledgement,
 // any other byte is stored while fewer than 1000 are. Only a "{" empties the text, so a frame may come
-// split over several blocks.
-void TakeSerialBlock(char *frameBuf, int &frameLen, const char *data, int length,
-                     std::vector<ReceivedItem> &items);
+// split over several blocks. At most maxItems items are appended: the newest of the block.
+SkippedItems TakeSerialBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                             std::vector<ReceivedItem> &items, int maxItems = INT_MAX);
 // UDP road: the same, except that a "}" also counts its NUL as a character of the text (a frame that
 // follows without a "{" carries it inside); that count stops at 1000 like any other character, so a
 // run of "}" never moves the text past the buffer's end.
-void TakeUdpBlock(char *frameBuf, int &frameLen, const char *data, int length,
-                  std::vector<ReceivedItem> &items);
+SkippedItems TakeUdpBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                          std::vector<ReceivedItem> &items, int maxItems = INT_MAX);
 
 // ---- Decoding -----------------------------------------------------------------------------------
 

@@ -115,6 +115,49 @@ TEST(HelperFrameAssembly, UdpRoadCountsTheNulOfEachFrameEnd) {
     EXPECT_EQ(1000u, got.back().size());
 }
 
+// A block with more items than may wait keeps its newest; the older ones are only counted, and every
+// byte still moves the frame text on.
+TEST(HelperFrameAssembly, ABlockKeepsItsNewestItemsUpToTheMost) {
+    struct Case {
+        const char *name;
+        bool udp;
+        std::string block;
+        int max;
+        std::vector<std::string> items;
+        int skipped, skippedFrameEnds;
+        std::string textAfter;
+    } cases[] = {
+        {"fewer than the most: all", false, "{8012}!", 2, {"8012", "!"}, 0, 0, "8012"},
+        {"the newest three", false, "{8012}}!}", 3, {"8012", "!", "8012"}, 1, 1, "8012"},
+        {"an acknowledgement among the skipped", false, "!{8012}!}", 1, {"8012"}, 3, 1, "8012"},
+        {"none kept, the text still moves on", false, "{80}12", 0, {}, 1, 1, "8012"},
+        {"udp: each skipped } still counts its NUL", true, "{0A}}}", 1, {"0A\0\0"s}, 2, 2, "0A\0\0\0"s},
+    };
+    for (const Case &c : cases) {
+        FrameBuffer f{};
+        std::vector<ReceivedItem> items;
+        SkippedItems skipped =
+            c.udp ? TakeUdpBlock(f.text, f.length, c.block.data(), (int)c.block.size(), items, c.max)
+                  : TakeSerialBlock(f.text, f.length, c.block.data(), (int)c.block.size(), items, c.max);
+        std::vector<std::string> got;
+        for (const ReceivedItem &item : items)
+            got.push_back(item.kind == ReceivedItem::Ack ? "!" : item.text);
+        EXPECT_EQ(c.items, got) << c.name;
+        EXPECT_EQ(c.skipped, skipped.items) << c.name;
+        EXPECT_EQ(c.skippedFrameEnds, skipped.frameEnds) << c.name;
+        EXPECT_EQ(c.textAfter, std::string(f.text, (size_t)f.length)) << c.name;
+    }
+
+    // A datagram of 64 KB of "}" after a long text: a thousand items of a thousand characters, not 65536.
+    FrameBuffer f{};
+    std::string datagram = "{" + std::string(1200, '7') + std::string(65536, '}');
+    std::vector<ReceivedItem> items;
+    SkippedItems skipped = TakeUdpBlock(f.text, f.length, datagram.data(), (int)datagram.size(), items, 1000);
+    EXPECT_EQ(1000u, items.size());
+    EXPECT_EQ(65536 - 1000, skipped.items);
+    EXPECT_EQ(std::string(1000, '7'), items.back().text);
+}
+
 TEST(HelperFrameDecode, ParseHexN) {
     struct Case {
         std::string text;
