@@ -170,7 +170,7 @@ class Bench {
         results_.push_back("\"latency\": [\n    " + latency[0] + ",\n    " + latency[1] + "]");
 
         OnGui([this] {
-            dialog_->ChoiceIndicType->SetSelection(0);
+            dialog_->ChoiceIndicType->SetSelection(ChoiceIndex(IndicationType::Numeric));
             dialog_->TextCtrlIndicDevice->SetValue("0");
             dialog_->TextCtrlIndicPosition->SetValue("0");
             dialog_->TextCtrlIndicLength->SetValue("8");

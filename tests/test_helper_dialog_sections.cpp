@@ -1,6 +1,7 @@
 // The section buttons and the "Axes" page of the real dialog: what a press appends to "Result section for
 // ini file", byte for byte, and how the Axes page's fields follow its choices and buttons.
 #include "helper_dialog_test.h"
+#include "sections.h"
 
 #include <string>
 
@@ -13,6 +14,9 @@ class SectionButtons : public HelperDialogTest {
   protected:
     std::string Result() { return Utf8(Value("ID_TEXTCTRL7")); }
     void ShowAxes() { ShowPage(5); }
+
+    using HelperDialogTest::Choose;
+    template <class Item> void Choose(const char *name, Item item) { Choose(name, ChoiceIndex(item)); }
 };
 
 // "DiscrCtrls" as a gear switch fills it: event 18, offset 0BC0, "0:" 0, "1:" 1, the rest at
@@ -52,10 +56,10 @@ TEST_F(SectionButtons, NumericControlSectionUnderTheRemarks) {
 
 TEST_F(SectionButtons, IndicationSectionOfEitherType) {
     ShowPage(2);
-    Choose("ID_CHOICE4", 0); // numeric
+    Choose("ID_CHOICE4", IndicationType::Numeric);
     Type("ID_TEXTCTRL13", "ALT");
     Type("ID_TEXTCTRL11", "0574");
-    Choose("ID_CHOICE10", 2); // size 4
+    Choose("ID_CHOICE10", DataSize::Bytes4);
     Type("ID_TEXTCTRL14", "1");
     Type("ID_TEXTCTRL15", "0");
     Type("ID_TEXTCTRL16", "5");
@@ -68,8 +72,8 @@ TEST_F(SectionButtons, IndicationSectionOfEitherType) {
         "devadr: 1\r\npos: 0\r\nlen: 5\r\nfactor: 5.000000e-001\r\noptions: 1\r\n\r\n";
     EXPECT_EQ(altitude, Result());
 
-    Choose("ID_CHOICE4", 1);  // discrete
-    Choose("ID_CHOICE13", 1); // BCD
+    Choose("ID_CHOICE4", IndicationType::Discrete);
+    Choose("ID_CHOICE13", Encoding::Bcd);
     Click("ID_BUTTON6");
     EXPECT_EQ(altitude +
                   "[Ind ALT]\r\nmode: discrete_polling\r\narray: 0574\r\nindex: 4\r\ntype: int\r\npos: 0\r\n"
@@ -139,15 +143,16 @@ TEST_F(SectionButtons, IndexFieldFollowsDatarefType) {
     ShowAxes();
     Type("ID_TEXTCTRL48", "7");
     const struct {
-        int type;
+        DatarefType type;
         bool enabled;
     } steps[] = {
-        {3, true}, {0, true}, {2, false}, {0, false}, {4, true}, {1, false},
+        {DatarefType::ArrayInt, true}, {DatarefType::Empty, true},      {DatarefType::DatarefFloat, false},
+        {DatarefType::Empty, false},   {DatarefType::ArrayFloat, true}, {DatarefType::DatarefInt, false},
     };
     EXPECT_FALSE(Enabled("ID_TEXTCTRL48"));
     for (const auto &s : steps) {
         Choose("ID_CHOICE6", s.type);
-        EXPECT_EQ(s.enabled, Enabled("ID_TEXTCTRL48")) << "type " << s.type;
+        EXPECT_EQ(s.enabled, Enabled("ID_TEXTCTRL48")) << "type " << ChoiceIndex(s.type);
     }
     EXPECT_EQ("7", Value("ID_TEXTCTRL48"));
 }
@@ -198,7 +203,7 @@ TEST_F(SectionButtons, HighlightAndCopyButtonsFollowTheChosenAxis) {
 // No operation of the dialog enables "Add axis section"; its writer runs when its handler is called.
 TEST_F(SectionButtons, AxisWriterBehindItsDisabledButton) {
     ShowAxes();
-    Choose("ID_CHOICE6", 4); // "Array float"
+    Choose("ID_CHOICE6", DatarefType::ArrayFloat);
     Choose("ID_CHOICE5", 2);
     Type("ID_TEXTCTRL42", "sim/flightmodel/engine/ENGN_thro");
     Type("ID_TEXTCTRL43", "THR");
@@ -223,3 +228,4 @@ TEST_F(SectionButtons, AxisWriterBehindItsDisabledButton) {
               "type: float\r\naxis: 2\r\nfactor:    32.76800\r\noffset:    500\r\n\r\n",
               Result());
 }
+
