@@ -3,7 +3,9 @@
 #include "helper_dialog_test.h"
 #include "sections.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -17,6 +19,20 @@ class SectionButtons : public HelperDialogTest {
 
     using HelperDialogTest::Choose;
     template <class Item> void Choose(const char *name, Item item) { Choose(name, ChoiceIndex(item)); }
+
+    // Each of the choices lists exactly the items of the enum, each item's text at its name's index.
+    template <class Item>
+    void ExpectItems(std::initializer_list<const char *> choices,
+                     std::initializer_list<std::pair<Item, const char *>> texts) {
+        ASSERT_EQ(ChoiceCount<Item>(), texts.size()) << *choices.begin();
+        for (const char *name : choices) {
+            wxItemContainerImmutable *choice = Find<wxItemContainerImmutable>(name);
+            ASSERT_NE(nullptr, choice);
+            EXPECT_EQ(ChoiceCount<Item>(), choice->GetCount()) << name;
+            for (const auto &t : texts)
+                EXPECT_EQ(t.second, Utf8(choice->GetString(ChoiceIndex(t.first)))) << name;
+        }
+    }
 };
 
 // "DiscrCtrls" as a gear switch fills it: event 18, offset 0BC0, "0:" 0, "1:" 1, the rest at
@@ -229,3 +245,37 @@ TEST_F(SectionButtons, AxisWriterBehindItsDisabledButton) {
               Result());
 }
 
+// The writers take a selection for the item of that name: every choice they read lists its enum's items,
+// in the enum's order.
+TEST_F(SectionButtons, EachChoiceListsTheItemsOfItsEnumInOrder) {
+    ExpectItems<ControlType>(
+        {"ID_CHOICE2"}, {{ControlType::Empty, ""},
+                         {ControlType::Spdt, "SPDT Switch / Button"},
+                         {ControlType::CyclicSpst, "Cyclic SPST Button"},
+                         {ControlType::Spst, "SPST Button, Switch / Encoder dir pulse/ Rotary switch pole"},
+                         {ControlType::Encoder, "Encoder"}});
+    ExpectItems<DataType>({"ID_CHOICE1", "ID_CHOICE9", "ID_CHOICE3"},
+                          {{DataType::Integer, "Integer"},
+                           {DataType::UnsignedInteger, "Unsigned Integer"},
+                           {DataType::Float, "Float"},
+                           {DataType::String, "String"}});
+    ExpectItems<DataSize>(
+        {"ID_CHOICE8", "ID_CHOICE7", "ID_CHOICE10"},
+        {{DataSize::Bytes1, "1"}, {DataSize::Bytes2, "2"}, {DataSize::Bytes4, "4"}, {DataSize::Bytes8, "8"}});
+    ExpectItems<Encoding>({"ID_CHOICE11", "ID_CHOICE12", "ID_CHOICE13"},
+                          {{Encoding::Normal, "Normal"}, {Encoding::Bcd, "BCD"}});
+    ExpectItems<Cycling>({"ID_RADIOBOX1"}, {{Cycling::Loop, "Loop  (e.g. HDG, CRS)"},
+                                            {Cycling::Limits, "Limits (e.g. IAS, ALT) "}});
+    ExpectItems<IndicationType>(
+        {"ID_CHOICE4"}, {{IndicationType::Numeric, "Numeric ( LCD, 7-seg ind. Servo/Stepper motors )"},
+                         {IndicationType::Discrete, "Discrete ( LEDs, Lamps, Power keys )"}});
+    ExpectItems<DatarefType>({"ID_CHOICE6"}, {{DatarefType::Empty, ""},
+                                              {DatarefType::DatarefInt, "Dataref int"},
+                                              {DatarefType::DatarefFloat, "Dataref float"},
+                                              {DatarefType::ArrayInt, "Array int"},
+                                              {DatarefType::ArrayFloat, "Array float"}});
+    wxChoice *axis = Find<wxChoice>("ID_CHOICE5");
+    ASSERT_EQ((unsigned)AxisCount, axis->GetCount());
+    for (int n = 0; n < AxisCount; ++n)
+        EXPECT_EQ(std::to_string(n), Utf8(axis->GetString(n)));
+}

@@ -540,6 +540,48 @@ TEST_F(Sections, AxisFieldsAndCalibration) {
     ExpectPart(cases, Throttle, AxisSection);
 }
 
+// A selection that names no item: nothing selected, or a number past the items. The type and size
+// tables take its two lowest bits; everything else reads it as no item.
+TEST_F(Sections, SelectionsThatNameNoItem) {
+    const struct {
+        int selection;
+        std::string size, type;
+    } data[] = {{NoSelection, "8", "string"}, {6, "4", "float"}};
+    for (const auto &d : data) {
+        DiscreteControlPage encoder = GearSwitch();
+        encoder.controlType = ControlType::Encoder;
+        encoder.cycling = ChoiceItem<Cycling>(d.selection);
+        encoder.dataType = ChoiceItem<DataType>(d.selection);
+        encoder.dataSize = ChoiceItem<DataSize>(d.selection);
+        encoder.encoding = ChoiceItem<Encoding>(d.selection);
+        EXPECT_EQ(Crlf({"[Key0018]", "mode: discrete_loop_event", "offset: 0BC0", "size: " + d.size,
+                        "type: " + d.type, "min: 0", "max: 0", "increment: 0", ""}),
+                  JoinPieces(DiscreteControlSection(noRemarks, encoder)))
+            << d.selection;
+
+        NumericControlPage lever = ThrottleLever();
+        lever.encoding = encoder.encoding;
+        lever.dataType = encoder.dataType;
+        lever.dataSize = encoder.dataSize;
+        EXPECT_EQ(
+            Crlf({"[Key0018]", "mode: numeric_event", "offset: 3110", "type: " + d.type, "size: " + d.size,
+                  "control: 725", "factor: 3.202933e+001", "zero_offset: 5.120000e+002", ""}),
+            JoinPieces(NumericControlSection(noRemarks, lever)))
+            << d.selection;
+    }
+
+    for (int selection : {NoSelection, (int)ChoiceCount<IndicationType>()}) {
+        IndicationPage lamp = GearLamp();
+        lamp.indicType = ChoiceItem<IndicationType>(selection);
+        EXPECT_EQ("", JoinPieces(IndicationSection(noRemarks, lamp))) << selection;
+    }
+    for (int selection : {NoSelection, (int)ChoiceCount<DatarefType>()}) {
+        AxisPage throttle = Throttle();
+        throttle.datarefType = ChoiceItem<DatarefType>(selection);
+        EXPECT_EQ("", JoinPieces(AxisSection(noRemarks, throttle))) << selection;
+    }
+}
+
 // The locale's character set decides what an offset or a name may hold; in the "C" locale it is ASCII on
 // every platform.
 TEST_F(SectionsLocale, Local8BitTextKeepsWhatTheLocaleCanWrite) {
