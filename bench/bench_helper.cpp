@@ -222,7 +222,7 @@ class Bench {
                            "]");
 
         OnGui([this] {
-            dialog_->ChoiceIndicType->SetSelection(0);
+            dialog_->ChoiceIndicType->SetSelection(ChoiceIndex(IndicationType::Numeric));
             dialog_->TextCtrlIndicDevice->SetValue("0");
             dialog_->TextCtrlIndicPosition->SetValue("0");
             dialog_->TextCtrlIndicLength->SetValue("8");

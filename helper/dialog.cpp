@@ -22,7 +22,7 @@
 #include <wx/textctrl.h>
 
 wxCheckBox *MaskBitCheckBoxes[32];
-wxTextCtrl *AxisValueTextCtrls[16];
+wxTextCtrl *AxisValueTextCtrls[AxisCount];
 int PollCountdown;
 char LedFrame[LedFrameSize];
 char SevenSegFrame[SevenSegFrameSize];
@@ -79,7 +79,7 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     // The last steps: what the generated layout cannot say.
     for (int bit = 0; bit < 32; ++bit)
         MaskBitCheckBoxes[bit] = CheckBoxMaskBit[bit];
-    for (int axis = 0; axis < 16; ++axis)
+    for (int axis = 0; axis < AxisCount; ++axis)
         AxisValueTextCtrls[axis] = TextCtrlAxisValue[axis];
     SetTitle(_("TARVIK Config Helper 0.3.0"));
     StaticTextStatus->SetForegroundColour(wxColour(128, 128, 0));
@@ -261,17 +261,17 @@ wxFont keltoDialog::HeadingFont() {
     return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, _T("Arial"));
 }
 
-const wxString *keltoDialog::DataTypeItems() {
+const keltoDialog::ItemTexts<DataType> &keltoDialog::DataTypeItems() {
     static const wxString items[] = {_("Integer"), _("Unsigned Integer"), _("Float"), _("String")};
     return items;
 }
 
-const wxString *keltoDialog::DataSizeItems() {
+const keltoDialog::ItemTexts<DataSize> &keltoDialog::DataSizeItems() {
     static const wxString items[] = {_("1"), _("2"), _("4"), _("8")};
     return items;
 }
 
-const wxString *keltoDialog::EncodingItems() {
+const keltoDialog::ItemTexts<Encoding> &keltoDialog::EncodingItems() {
     static const wxString items[] = {_("Normal"), _("BCD")};
     return items;
 }

@@ -262,8 +262,8 @@ class keltoDialog : public wxDialog {
 
     // "Axes".
     wxPanel *PanelAxes;
-    wxStaticText *StaticTextAxis[16]; // index = axis number
-    wxTextCtrl *TextCtrlAxisValue[16];
+    wxStaticText *StaticTextAxis[AxisCount]; // index = axis number
+    wxTextCtrl *TextCtrlAxisValue[AxisCount];
     wxChoice *ChoiceDatarefType;
     wxStaticText *StaticText52;
     wxChoice *ChoiceAxis;
@@ -361,9 +361,11 @@ class keltoDialog : public wxDialog {
 
     static void FitToToolkit(wxWindow *parent);
     static wxFont HeadingFont();
-    static const wxString *DataTypeItems();
-    static const wxString *DataSizeItems();
-    static const wxString *EncodingItems();
+    // The items of the data choices of all three pages.
+    template <class Item> using ItemTexts = wxString[ChoiceCount<Item>()];
+    static const ItemTexts<DataType> &DataTypeItems();
+    static const ItemTexts<DataSize> &DataSizeItems();
+    static const ItemTexts<Encoding> &EncodingItems();
 
     void OnChoiceDiscrTypeSelect(wxCommandEvent &event);
     void OnButtonDiscrCtrlsClick(wxCommandEvent &event);
@@ -435,8 +437,8 @@ int OnSerialData(const char *data, int length);
 int OnUdpData(const char *data, int length);
 
 // Program-wide state of the dialog, all zero at program start.
-extern wxCheckBox *MaskBitCheckBoxes[32];  // the mask calculator's boxes, index = bit number
-extern wxTextCtrl *AxisValueTextCtrls[16]; // the Axes page's value fields, index = axis number
+extern wxCheckBox *MaskBitCheckBoxes[32];         // the mask calculator's boxes, index = bit number
+extern wxTextCtrl *AxisValueTextCtrls[AxisCount]; // the Axes page's value fields, index = axis number
 // Poll gate: 0 port closed, above 1 ticks left before polling starts, 1 polling.
 extern int PollCountdown;
 extern char LedFrame[LedFrameSize];           // "{LED" + 64 payload characters + "}" + NUL

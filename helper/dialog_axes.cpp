@@ -2,6 +2,8 @@
 #include "dialog.h"
 #include "dialog_controls.h"
 
+#include <iterator>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -21,7 +23,7 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
         const char *labelName;
         long fieldId;
         const char *fieldName;
-    } cells[16] = {
+    } cells[] = {
         {ID_STATICTEXT35, "ID_STATICTEXT35", ID_TEXTCTRL30, "ID_TEXTCTRL30"},
         {ID_STATICTEXT33, "ID_STATICTEXT33", ID_TEXTCTRL26, "ID_TEXTCTRL26"},
         {ID_STATICTEXT36, "ID_STATICTEXT36", ID_TEXTCTRL27, "ID_TEXTCTRL27"},
@@ -39,6 +41,7 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
         {ID_STATICTEXT48, "ID_STATICTEXT48", ID_TEXTCTRL40, "ID_TEXTCTRL40"},
         {ID_STATICTEXT49, "ID_STATICTEXT49", ID_TEXTCTRL41, "ID_TEXTCTRL41"},
     };
+    static_assert(std::size(cells) == AxisCount, "one cell per axis");
     for (int row = 0; row < 4; ++row) {
         wxGridSizer *line = new wxGridSizer(1, 4, 0, 0);
         for (int col = 0; col < 4; ++col) {
@@ -68,12 +71,12 @@ wxPanel *keltoDialog::BuildAxesPage(wxNotebook *book) {
                             _("Array float")};
     // Labels are created before their fields, also where they stand to the right (see FieldLine).
     StaticText52 = NewLabel(p, IDN(ID_STATICTEXT52), _("Dataref type"));
-    ChoiceDatarefType = NewChoice(p, IDN(ID_CHOICE6), wxSize(103, 21), 5, typeItems, 1);
+    ChoiceDatarefType = NewChoice(p, IDN(ID_CHOICE6), wxSize(103, 21), typeItems, DatarefType::DatarefInt);
     lineA->Add(ChoiceDatarefType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     lineA->Add(StaticText52, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     lineA->Add(45, 9, 1, wxALL | wxALIGN_CENTER, 4);
     wxArrayString axisItems;
-    for (int axis = 0; axis < 16; ++axis)
+    for (int axis = 0; axis < AxisCount; ++axis)
         axisItems.Add(wxString::Format("%d", axis));
     StaticText50 = NewLabel(p, IDN(ID_STATICTEXT50), _("Axis"));
     ChoiceAxis = new wxChoice(p, ID_CHOICE5, wxDefaultPosition, wxSize(48, 21), axisItems, 0,
@@ -142,7 +145,7 @@ void keltoDialog::HighlightAxis(int selected) {
     const wxColour background = TextCtrlDataref->GetBackgroundColour();
     const wxFont font = TextCtrlDataref->GetFont();
     const wxFont bold = font.Bold();
-    for (int n = 0; n < 16; ++n) {
+    for (int n = 0; n < AxisCount; ++n) {
         wxTextCtrl *field = AxisValueTextCtrls[n];
         const bool chosen = n == selected;
         field->SetForegroundColour(chosen ? wxColour(255, 255, 255) : foreground);
@@ -159,11 +162,13 @@ void keltoDialog::OnChoiceAxisSelect(wxCommandEvent &) {
 // "Array int" and "Array float" name an element of an array, which needs its index; the empty item
 // leaves the field as it was.
 void keltoDialog::OnChoiceDatarefTypeSelect(wxCommandEvent &) {
-    const int type = ChoiceDatarefType->GetSelection();
-    if (type == 1 || type == 2)
-        TextCtrlAxisIndex->Disable();
-    else if (type == 3 || type == 4)
-        TextCtrlAxisIndex->Enable();
+    switch (Selected<DatarefType>(ChoiceDatarefType)) {
+    case DatarefType::DatarefInt:
+    case DatarefType::DatarefFloat: TextCtrlAxisIndex->Disable(); break;
+    case DatarefType::ArrayInt:
+    case DatarefType::ArrayFloat: TextCtrlAxisIndex->Enable(); break;
+    default: break;
+    }
 }
 
 void keltoDialog::OnCheckBoxAxisHasCenterClick(wxCommandEvent &) {
@@ -177,7 +182,7 @@ namespace {
 // The chosen axis' text, unchecked, into a device range field.
 void CopyChosenAxis(wxChoice *axis, wxTextCtrl *target) {
     const int n = axis->GetSelection();
-    if (n >= 0 && n < 16) target->SetValue(AxisValueTextCtrls[n]->GetValue());
+    if (n >= 0 && n < AxisCount) target->SetValue(AxisValueTextCtrls[n]->GetValue());
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // find it by that name: IDN(ID_BUTTON1) gives both.
 #pragma once
 
+#include "sections.h"
+
+#include <cstddef>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -83,12 +87,23 @@ inline wxButton *NewButton(wxWindow *parent, long id, const wxString &name, cons
     return new wxButton(parent, id, label, wxDefaultPosition, size, 0, wxDefaultValidator, name);
 }
 
-inline wxChoice *NewChoice(wxWindow *parent, long id, const wxString &name, const wxSize &size, int count,
-                           const wxString items[], int selection) {
+// A choice of the items of an enum of sections.h, one text per item in the enum's order.
+template <class Item, size_t N>
+wxChoice *NewChoice(wxWindow *parent, long id, const wxString &name, const wxSize &size,
+                    const wxString (&items)[N], Item selection) {
+    static_assert(N == ChoiceCount<Item>(), "one text per item");
     wxChoice *choice =
-        new wxChoice(parent, id, wxDefaultPosition, size, count, items, 0, wxDefaultValidator, name);
-    choice->SetSelection(selection);
+        new wxChoice(parent, id, wxDefaultPosition, size, (int)N, items, 0, wxDefaultValidator, name);
+    choice->SetSelection(ChoiceIndex(selection));
     return choice;
+}
+
+// The item a choice or radio box has selected, and the selection of an item.
+template <class Item> Item Selected(const wxItemContainerImmutable *control) {
+    return ChoiceItem<Item>(control->GetSelection());
+}
+template <class Item> void Select(wxItemContainerImmutable *control, Item item) {
+    control->SetSelection(ChoiceIndex(item));
 }
 
 // Unchecked at start.

@@ -3,6 +3,8 @@
 #include "dialog_controls.h"
 #include "numbers.h"
 
+#include <iterator>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -34,7 +36,7 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
                             _("SPST Button, Switch / Encoder dir pulse/ Rotary switch pole"), _("Encoder")};
     // Labels are created before their fields, also where they stand to the right (see FieldLine).
     StaticText5 = NewLabel(Panel1, IDN(ID_STATICTEXT5), _("Control type"));
-    ChoiceDiscrType = NewChoice(Panel1, IDN(ID_CHOICE2), wxSize(326, 21), 5, typeItems, 1);
+    ChoiceDiscrType = NewChoice(Panel1, IDN(ID_CHOICE2), wxSize(326, 21), typeItems, ControlType::Spdt);
     typeRow->Add(ChoiceDiscrType, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     typeRow->Add(StaticText5, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     page->Add(typeRow, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
@@ -52,17 +54,20 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
     offsetColumn->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
     StaticText3 = NewLabel(Panel1, IDN(ID_STATICTEXT3), _("Data[Offset] type"));
-    ChoiceDiscrDataType = NewChoice(Panel1, IDN(ID_CHOICE1), wxSize(125, 21), 4, DataTypeItems(), 0);
+    ChoiceDiscrDataType =
+        NewChoice(Panel1, IDN(ID_CHOICE1), wxSize(125, 21), DataTypeItems(), DataType::Integer);
     offsetColumn->Add(FieldLine(ChoiceDiscrDataType, 4, StaticText3, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
 
     StaticText4 = NewLabel(Panel1, IDN(ID_STATICTEXT4), _("Data[Offset] size"));
-    ChoiceDiscrDataSize = NewChoice(Panel1, IDN(ID_CHOICE8), wxSize(70, 21), 4, DataSizeItems(), 1);
+    ChoiceDiscrDataSize =
+        NewChoice(Panel1, IDN(ID_CHOICE8), wxSize(70, 21), DataSizeItems(), DataSize::Bytes2);
     offsetColumn->Add(FieldLine(ChoiceDiscrDataSize, 4, StaticText4, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
 
     StaticText110 = NewLabel(Panel1, IDN(ID_STATICTEXT110), _("Encoding"));
-    ChoiceDiscrEncoding = NewChoice(Panel1, IDN(ID_CHOICE11), wxSize(70, 21), 2, EncodingItems(), 0);
+    ChoiceDiscrEncoding =
+        NewChoice(Panel1, IDN(ID_CHOICE11), wxSize(70, 21), EncodingItems(), Encoding::Normal);
     offsetColumn->Add(FieldLine(ChoiceDiscrEncoding, 4, StaticText110, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                       0);
     offsetRow->Add(offsetColumn, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
@@ -120,6 +125,7 @@ wxPanel *keltoDialog::BuildDiscrCtrlsPage(wxNotebook *book) {
 
     wxFlexGridSizer *cyclingRow = new wxFlexGridSizer(0, 3, 0, 0);
     wxString cyclingItems[] = {_("Loop  (e.g. HDG, CRS)"), _("Limits (e.g. IAS, ALT) ")};
+    static_assert(std::size(cyclingItems) == ChoiceCount<Cycling>(), "one text per item");
     // One column, the items one below the other. wxMSW reads a style without either flag as columns,
     // wxGTK as rows (the two items side by side): say it.
     RadioBoxCycling =
@@ -203,23 +209,23 @@ void keltoDialog::DisableDiscrFields() {
 
 // The value fields that the chosen control type writes into its section.
 void keltoDialog::UpdateDiscrFields() {
-    const int type = ChoiceDiscrType->GetSelection();
+    const ControlType type = Selected<ControlType>(ChoiceDiscrType);
     DisableDiscrFields();
     switch (type) {
-    case 1: // SPDT: a value for each state
+    case ControlType::Spdt: // a value for each state
         TextCtrlDiscrValue0->Enable();
         TextCtrlDiscrValue1->Enable();
         TextCtrlDiscrMask->Enable();
         break;
-    case 2: // cyclic SPST, encoder: a range to step through
-    case 4:
+    case ControlType::CyclicSpst: // a range to step through
+    case ControlType::Encoder:
         TextCtrlDiscrMin->Enable();
         TextCtrlDiscrMax->Enable();
         TextCtrlDiscrIncrement->Enable();
         RadioBoxCycling->Enable();
-        RadioBoxCycling->SetSelection(0);
+        Select(RadioBoxCycling, Cycling::Loop);
         break;
-    case 3: // SPST: one state only
+    case ControlType::Spst: // one state only
         TextCtrlDiscrValue1->Enable();
         TextCtrlDiscrMask->Enable();
         break;
@@ -238,9 +244,9 @@ void keltoDialog::OnDataChoiceSelect(wxCommandEvent &) {
 // Offset 3110 sends a simulator control: an 8-byte integer that takes no mask.
 void keltoDialog::OnButtonDiscrCtrlsClick(wxCommandEvent &) {
     TextCtrlDiscrOffset->SetValue(_T("3110"));
-    ChoiceDiscrDataType->SetSelection(0);
-    ChoiceDiscrDataSize->SetSelection(3);
-    ChoiceDiscrEncoding->SetSelection(0);
+    Select(ChoiceDiscrDataType, DataType::Integer);
+    Select(ChoiceDiscrDataSize, DataSize::Bytes8);
+    Select(ChoiceDiscrEncoding, Encoding::Normal);
     TextCtrlDiscrMask->Disable();
     TextCtrlDiscrMask->SetValue(wxEmptyString);
 }

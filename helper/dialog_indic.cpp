@@ -23,19 +23,19 @@ wxPanel *keltoDialog::BuildIndicationPage(wxNotebook *book) {
                             _("Discrete ( LEDs, Lamps, Power keys )")};
     // Labels are created before their fields, also where they stand to the right (see FieldLine).
     StaticText18 = NewLabel(p, IDN(ID_STATICTEXT18), _("Indication type"));
-    ChoiceIndicType = NewChoice(p, IDN(ID_CHOICE4), wxSize(250, 21), 2, typeItems, 1);
+    ChoiceIndicType = NewChoice(p, IDN(ID_CHOICE4), wxSize(250, 21), typeItems, IndicationType::Discrete);
     reference->Add(FieldLine(ChoiceIndicType, 3, StaticText18, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     StaticText16 = NewLabel(p, IDN(ID_STATICTEXT16), _("    Offset"));
     TextCtrlIndicOffset = NewNumber(p, IDN(ID_TEXTCTRL11), wxSize(119, 21), Widest::Offset);
     reference->Add(FieldLine(TextCtrlIndicOffset, 3, StaticText16, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     StaticText17 = NewLabel(p, IDN(ID_STATICTEXT17), _("Data[Offset] type"));
-    ChoiceIndicDataType = NewChoice(p, IDN(ID_CHOICE3), wxSize(151, 21), 4, DataTypeItems(), 0);
+    ChoiceIndicDataType = NewChoice(p, IDN(ID_CHOICE3), wxSize(151, 21), DataTypeItems(), DataType::Integer);
     reference->Add(FieldLine(ChoiceIndicDataType, 3, StaticText17, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     StaticText34 = NewLabel(p, IDN(ID_STATICTEXT34), _("Data[Offset] size"));
-    ChoiceIndicDataSize = NewChoice(p, IDN(ID_CHOICE10), wxSize(80, 21), 4, DataSizeItems(), 1);
+    ChoiceIndicDataSize = NewChoice(p, IDN(ID_CHOICE10), wxSize(80, 21), DataSizeItems(), DataSize::Bytes2);
     reference->Add(FieldLine(ChoiceIndicDataSize, 3, StaticText34, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     StaticText112 = NewLabel(p, IDN(ID_STATICTEXT112), _("Encoding"));
-    ChoiceIndicEncoding = NewChoice(p, IDN(ID_CHOICE13), wxSize(80, 21), 2, EncodingItems(), 0);
+    ChoiceIndicEncoding = NewChoice(p, IDN(ID_CHOICE13), wxSize(80, 21), EncodingItems(), Encoding::Normal);
     reference->Add(FieldLine(ChoiceIndicEncoding, 3, StaticText112, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                    0);
     page->Add(reference, 1, wxALL | wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL, 0);
@@ -184,12 +184,12 @@ void keltoDialog::DisableIndicFields() {
 
 // A numeric indication is placed and scaled; a discrete one is an output position and a mask.
 int keltoDialog::UpdateIndicFields() {
-    switch (ChoiceIndicType->GetSelection()) {
-    case 0:
+    switch (Selected<IndicationType>(ChoiceIndicType)) {
+    case IndicationType::Numeric:
         EnableIndicFields();
         TextCtrlIndicMask->Disable();
         break;
-    case 1:
+    case IndicationType::Discrete:
         DisableIndicFields();
         TextCtrlIndicPosition->Enable();
         TextCtrlIndicMask->Enable();

@@ -57,15 +57,15 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
     offsetBlock->Add(offsetLine, 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
     StaticText72 = NewLabel(p, IDN(ID_STATICTEXT72), _("Data[Offset] type"));
-    ChoiceNumDataType = NewChoice(p, IDN(ID_CHOICE9), wxSize(134, 21), 4, DataTypeItems(), 0);
+    ChoiceNumDataType = NewChoice(p, IDN(ID_CHOICE9), wxSize(134, 21), DataTypeItems(), DataType::Integer);
     offsetBlock->Add(FieldLine(ChoiceNumDataType, 5, StaticText72, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
     StaticText31 = NewLabel(p, IDN(ID_STATICTEXT31), _("Data[Offset] size"));
-    ChoiceNumDataSize = NewChoice(p, IDN(ID_CHOICE7), wxSize(70, 21), 4, DataSizeItems(), 1);
+    ChoiceNumDataSize = NewChoice(p, IDN(ID_CHOICE7), wxSize(70, 21), DataSizeItems(), DataSize::Bytes2);
     offsetBlock->Add(FieldLine(ChoiceNumDataSize, 4, StaticText31, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL, 0);
 
     StaticText111 = NewLabel(p, IDN(ID_STATICTEXT111), _("Encoding"));
-    ChoiceNumEncoding = NewChoice(p, IDN(ID_CHOICE12), wxSize(70, 21), 2, EncodingItems(), 0);
+    ChoiceNumEncoding = NewChoice(p, IDN(ID_CHOICE12), wxSize(70, 21), EncodingItems(), Encoding::Normal);
     offsetBlock->Add(FieldLine(ChoiceNumEncoding, 4, StaticText111, 3), 1, wxALL | wxALIGN_CENTER_VERTICAL,
                      0);
     page->Add(offsetBlock, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -128,9 +128,9 @@ wxPanel *keltoDialog::BuildNumCtrlsPage(wxNotebook *book) {
 // Offset 3110 sends a simulator control; the section then carries the control number.
 void keltoDialog::OnButtonNumCtrlsClick(wxCommandEvent &) {
     TextCtrlNumOffset->SetValue(_T("3110"));
-    ChoiceNumDataType->SetSelection(0);
-    ChoiceNumDataSize->SetSelection(3);
-    ChoiceNumEncoding->SetSelection(0);
+    Select(ChoiceNumDataType, DataType::Integer);
+    Select(ChoiceNumDataSize, DataSize::Bytes8);
+    Select(ChoiceNumEncoding, Encoding::Normal);
     TextCtrlNumControlId->Enable();
     StaticTextNumControlId->Enable();
 }

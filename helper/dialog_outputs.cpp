@@ -115,8 +115,7 @@ void keltoDialog::OnTimerPollTrigger(wxTimerEvent &) {
 // The fields of page "Indication" that say what test data goes where: a number that is none counts as 0.
 TestData keltoDialog::CurrentTestData() const {
     TestData test;
-    int selection = ChoiceIndicType->GetSelection();
-    test.indicType = selection == 0 ? IndicNumeric : selection == 1 ? IndicDiscrete : IndicNone;
+    test.indicType = Selected<IndicationType>(ChoiceIndicType);
     struct {
         wxTextCtrl *field;
         int32_t &value;

@@ -3,6 +3,7 @@
 // and the section after it, piece by piece. Nothing here ever replaces what the result text already
 // holds.
 #include "dialog.h"
+#include "dialog_controls.h"
 #include "sections.h"
 
 #include <wx/checkbox.h>
@@ -48,17 +49,17 @@ void keltoDialog::OnButtonDiscrAddSectionClick(wxCommandEvent &) {
     DiscreteControlPage page;
     page.evId = Utf8(TextCtrlDiscrEvId->GetValue());
     page.offset = Utf8(TextCtrlDiscrOffset->GetValue());
-    page.dataType = ChoiceDiscrDataType->GetSelection();
-    page.dataSize = ChoiceDiscrDataSize->GetSelection();
-    page.controlType = ChoiceDiscrType->GetSelection();
+    page.dataType = Selected<DataType>(ChoiceDiscrDataType);
+    page.dataSize = Selected<DataSize>(ChoiceDiscrDataSize);
+    page.controlType = Selected<ControlType>(ChoiceDiscrType);
     page.value0 = Utf8(TextCtrlDiscrValue0->GetValue());
     page.value1 = Utf8(TextCtrlDiscrValue1->GetValue());
     page.min = Utf8(TextCtrlDiscrMin->GetValue());
     page.max = Utf8(TextCtrlDiscrMax->GetValue());
     page.increment = Utf8(TextCtrlDiscrIncrement->GetValue());
     page.mask = Utf8(TextCtrlDiscrMask->GetValue());
-    page.encoding = ChoiceDiscrEncoding->GetSelection();
-    page.cycling = RadioBoxCycling->GetSelection();
+    page.encoding = Selected<Encoding>(ChoiceDiscrEncoding);
+    page.cycling = Selected<Cycling>(RadioBoxCycling);
     SectionPieces section = DiscreteControlSectionBody(page);
     AppendCommentBlock(true);
     AppendPieces(TextCtrlResult, section);
@@ -68,12 +69,12 @@ void keltoDialog::OnButtonNumAddSectionClick(wxCommandEvent &) {
     NumericControlPage page;
     page.evId = Utf8(TextCtrlNumEvId->GetValue());
     page.offset = Utf8(TextCtrlNumOffset->GetValue());
-    page.dataType = ChoiceNumDataType->GetSelection();
-    page.dataSize = ChoiceNumDataSize->GetSelection();
+    page.dataType = Selected<DataType>(ChoiceNumDataType);
+    page.dataSize = Selected<DataSize>(ChoiceNumDataSize);
     page.controlId = Utf8(TextCtrlNumControlId->GetValue());
     page.factor = Utf8(TextCtrlNumFactor->GetValue());
     page.zeroOffset = Utf8(TextCtrlNumZeroOffset->GetValue());
-    page.encoding = ChoiceNumEncoding->GetSelection();
+    page.encoding = Selected<Encoding>(ChoiceNumEncoding);
     SectionPieces section = NumericControlSectionBody(page);
     AppendCommentBlock(true);
     AppendPieces(TextCtrlResult, section);
@@ -81,12 +82,12 @@ void keltoDialog::OnButtonNumAddSectionClick(wxCommandEvent &) {
 
 void keltoDialog::OnButtonIndicAddSectionClick(wxCommandEvent &) {
     IndicationPage page;
-    page.indicType = ChoiceIndicType->GetSelection();
+    page.indicType = Selected<IndicationType>(ChoiceIndicType);
     page.section = Utf8(TextCtrlIndicSection->GetValue());
     page.offset = Utf8(TextCtrlIndicOffset->GetValue());
-    page.dataType = ChoiceIndicDataType->GetSelection();
-    page.dataSize = ChoiceIndicDataSize->GetSelection();
-    page.encoding = ChoiceIndicEncoding->GetSelection();
+    page.dataType = Selected<DataType>(ChoiceIndicDataType);
+    page.dataSize = Selected<DataSize>(ChoiceIndicDataSize);
+    page.encoding = Selected<Encoding>(ChoiceIndicEncoding);
     page.device = Utf8(TextCtrlIndicDevice->GetValue());
     page.position = Utf8(TextCtrlIndicPosition->GetValue());
     page.length = Utf8(TextCtrlIndicLength->GetValue());
@@ -102,7 +103,7 @@ void keltoDialog::OnButtonIndicAddSectionClick(wxCommandEvent &) {
 // Bound to "Add axis section", which stays disabled: no user reaches it in this dialog.
 void keltoDialog::OnButtonAxisAddSectionClick(wxCommandEvent &) {
     AxisPage page;
-    page.datarefType = ChoiceDatarefType->GetSelection();
+    page.datarefType = Selected<DatarefType>(ChoiceDatarefType);
     page.axis = ChoiceAxis->GetSelection();
     page.dataref = Utf8(TextCtrlDataref->GetValue());
     page.section = Utf8(TextCtrlAxisSection->GetValue());

@@ -216,7 +216,7 @@ bool LeadingIntegerIsOdd(const std::string &text) {
 } // namespace
 
 void PlaceTestData(const TestData &test, char *sevenSeg, char *led) {
-    if (test.indicType == IndicNumeric) {
+    if (test.indicType == IndicationType::Numeric) {
         if (test.device < 0 || test.device >= SevenSegUnits || test.position < 0 || test.position > 7) return;
         int32_t count = std::min<int32_t>(test.length, (int32_t)std::min<size_t>(test.data.size(), 9));
         if (count < 1 || count > 8) return;
@@ -224,7 +224,7 @@ void PlaceTestData(const TestData &test, char *sevenSeg, char *led) {
         // Device 0's unit is the payload's last: what would run past it is cut.
         int fits = std::min(count, SevenSegPayload - offset);
         memcpy(sevenSeg + FrameHeaderSize + offset, test.data.data(), (size_t)fits);
-    } else if (test.indicType == IndicDiscrete) {
+    } else if (test.indicType == IndicationType::Discrete) {
         if (test.position < 0 || test.position >= LedPayload) return;
         led[FrameHeaderSize + test.position] = LeadingIntegerIsOdd(test.data) ? '1' : '0';
     }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "console.h"
+#include "sections.h"
 
 #include <climits>
 #include <cstdint>
@@ -154,12 +155,10 @@ void ClearTestPayloads(char *sevenSeg, char *led);
 int PrepareSevenSegFrame(char *sevenSeg);
 int PrepareLedFrame(char *led);
 
-enum IndicType { IndicNone = -1, IndicNumeric = 0, IndicDiscrete = 1 };
-
 // The test fields of page "Indication", already read: numbers that are none count as 0; data is the
 // "Data for indic. test" text in the locale's 8-bit encoding (empty when it cannot be converted).
 struct TestData {
-    int indicType = IndicNone;
+    IndicationType indicType = ChoiceItem<IndicationType>(NoSelection);
     int32_t device = 0, position = 0, length = 0;
     std::string data;
 };

@@ -8,16 +8,33 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 
 const char RemarksPlaceholder[] = "Some comment (remove all to omit comments)";
 
 const char *const TypeNames[4] = {"int", "uint", "float", "string"};
 const int SizeValues[4] = {1, 2, 4, 8};
+// The two lowest bits pick an entry: one entry per item, and four of them.
+static_assert(std::size(TypeNames) == ChoiceCount<DataType>() && ChoiceCount<DataType>() == 4,
+              "one type word per item of \"Data[Offset] type\"");
+static_assert(std::size(SizeValues) == ChoiceCount<DataSize>() && ChoiceCount<DataSize>() == 4,
+              "one size per item of \"Data[Offset] size\"");
 
 namespace {
 
-const char *const CyclingModes[2] = {"discrete_loop_event", "discrete_limit_event"};
-const char *const AxisTypeNames[5] = {"", "int", "float", "int", "float"};
+const char *const CyclingModes[] = {"discrete_loop_event", "discrete_limit_event"};
+static_assert(std::size(CyclingModes) == ChoiceCount<Cycling>(), "one mode per item of \"Cycling options\"");
+const char *const AxisTypeNames[] = {"", "int", "float", "int", "float"};
+static_assert(std::size(AxisTypeNames) == ChoiceCount<DatarefType>(),
+              "one word per item of \"Dataref type\"");
+
+const char *TypeName(DataType type) {
+    return TypeNames[ChoiceIndex(type) & 3];
+}
+
+int SizeValue(DataSize size) {
+    return SizeValues[ChoiceIndex(size) & 3];
+}
 
 std::string Format(const char *format, ...)
 #if defined(__GNUC__)
@@ -168,26 +185,28 @@ std::string Local8BitText(const std::string &text) {
 SectionPieces DiscreteControlSectionBody(const DiscreteControlPage &page) {
     int32_t evId = SignedOr0(page.evId);
     std::string offset = Local8BitText(page.offset);
-    const char *type = TypeNames[page.dataType & 3];
-    int size = SizeValues[page.dataSize & 3];
-    const char *cyclingMode = CyclingModes[page.cycling == 1 ? 1 : 0];
+    const char *type = TypeName(page.dataType);
+    int size = SizeValue(page.dataSize);
+    // Whatever is not "Limits" loops.
+    const Cycling cycling = page.cycling == Cycling::Limits ? Cycling::Limits : Cycling::Loop;
+    const char *cyclingMode = CyclingModes[ChoiceIndex(cycling)];
 
     std::string section;
     switch (page.controlType) {
-    case 1:
+    case ControlType::Spdt:
         section = Format("[Key%04d]\r\nmode: discrete_event\r\noffset: %s\r\nsize:%d\r\ntype: %s\r\n0: %d\r\n"
                          "1: %d\r\n",
                          evId, offset.c_str(), size, type, SignedOr0(page.value0), SignedOr0(page.value1));
         break;
-    case 2:
-    case 4:
+    case ControlType::CyclicSpst:
+    case ControlType::Encoder:
         section =
             Format("[Key%04d]\r\nmode: %s\r\noffset: %s\r\nsize: %d\r\ntype: %s\r\nmin: %d\r\nmax: %d\r\n"
                    "increment: %d\r\n",
                    evId, cyclingMode, offset.c_str(), size, type, SignedOr0(page.min), SignedOr0(page.max),
                    SignedOr0(page.increment));
         break;
-    case 3:
+    case ControlType::Spst:
         section =
             Format("[Key%04d]\r\nmode: discrete_event\r\noffset: %s\r\nsize: %d\r\ntype: %s\r\n1: %d\r\n",
                    evId, offset.c_str(), size, type, SignedOr0(page.value1));
@@ -202,7 +221,7 @@ SectionPieces DiscreteControlSectionBody(const DiscreteControlPage &page) {
         ReadULong32(page.mask, mask);
         pieces.push_back(Format("mask: %u\r\n", (unsigned)mask));
     }
-    if (page.encoding == 1) pieces.push_back("encoding: bcd\r\n");
+    if (page.encoding == Encoding::Bcd) pieces.push_back("encoding: bcd\r\n");
     pieces.push_back("\r\n");
     return pieces;
 }
@@ -211,8 +230,8 @@ SectionPieces NumericControlSectionBody(const NumericControlPage &page) {
     SectionPieces pieces;
     std::string offset = Local8BitText(page.offset);
     pieces.push_back(Format("[Key%04d]\r\nmode: numeric_event\r\noffset: %s\r\ntype: %s\r\nsize: %d\r\n",
-                            SignedOr0(page.evId), offset.c_str(), TypeNames[page.dataType & 3],
-                            SizeValues[page.dataSize & 3]));
+                            SignedOr0(page.evId), offset.c_str(), TypeName(page.dataType),
+                            SizeValue(page.dataSize)));
     // Offset 3110 sends the simulator the control whose number stands in "ControlID".
     if (BeginsWith(offset, "3110") && !IsEmptyText(page.controlId))
         pieces.push_back("control: " + Local8BitText(page.controlId) + "\r\n");
@@ -220,7 +239,7 @@ SectionPieces NumericControlSectionBody(const NumericControlPage &page) {
         pieces.push_back("factor: " + FormatExponent(DoubleOr(page.factor, 1.0)) + "\r\n");
     if (!IsEmptyText(page.zeroOffset))
         pieces.push_back("zero_offset: " + FormatExponent(DoubleOr(page.zeroOffset, 0.0)) + "\r\n");
-    if (page.encoding == 1) pieces.push_back("encoding: bcd\r\n");
+    if (page.encoding == Encoding::Bcd) pieces.push_back("encoding: bcd\r\n");
     pieces.push_back("\r\n");
     return pieces;
 }
@@ -228,18 +247,18 @@ SectionPieces NumericControlSectionBody(const NumericControlPage &page) {
 SectionPieces IndicationSectionBody(const IndicationPage &page) {
     std::string name = Local8BitText(page.section);
     std::string offset = Local8BitText(page.offset);
-    const char *type = TypeNames[page.dataType & 3];
-    int size = SizeValues[page.dataSize & 3];
+    const char *type = TypeName(page.dataType);
+    int size = SizeValue(page.dataSize);
 
     SectionPieces pieces;
-    if (page.indicType == 1) {
+    if (page.indicType == IndicationType::Discrete) {
         pieces.push_back(Format("[Ind %s]\r\nmode: discrete_polling\r\narray: %s\r\nindex: %d\r\ntype: %s\r\n"
                                 "pos: %d\r\n",
                                 name.c_str(), offset.c_str(), size, type, SignedOr0(page.position)));
         if (!IsEmptyText(page.mask)) pieces.push_back("mask: " + MaskNumber(page.mask) + "\r\n");
-        if (page.encoding == 1) pieces.push_back("encoding: bcd\r\n");
+        if (page.encoding == Encoding::Bcd) pieces.push_back("encoding: bcd\r\n");
         pieces.push_back("\r\n");
-    } else if (page.indicType == 0) {
+    } else if (page.indicType == IndicationType::Numeric) {
         pieces.push_back(Format("[Ind %s]\r\nmode: numeric_polling\r\noffset: %s\r\nsize: %d\r\ntype: %s\r\n"
                                 "devadr: %d\r\npos: %d\r\nlen: %d\r\n",
                                 name.c_str(), offset.c_str(), size, type, SignedOr0(page.device),
@@ -249,7 +268,7 @@ SectionPieces IndicationSectionBody(const IndicationPage &page) {
         if (!IsEmptyText(page.zeroOffset))
             pieces.push_back("zero_offset: " + FormatExponent(DoubleOr(page.zeroOffset, 0.0)) + "\r\n");
         if (page.leadingZeroes) pieces.push_back(Format("options: %d\r\n", 1));
-        if (page.encoding == 1) pieces.push_back("encoding: bcd\r\n");
+        if (page.encoding == Encoding::Bcd) pieces.push_back("encoding: bcd\r\n");
         pieces.push_back("\r\n");
     }
     return pieces;
@@ -266,21 +285,28 @@ SectionPieces AxisSectionBody(const AxisPage &page) {
     AxisCalibrationTexts c = CalculateAxisCalibration(in);
     std::string name = Local8BitText(page.section);
     std::string variable = Local8BitText(page.dataref);
-    int type = page.datarefType >= 0 && page.datarefType <= 4 ? page.datarefType : 0;
+    const int type = ChoiceIndex(page.datarefType);
 
     SectionPieces pieces;
-    if (type == 1 || type == 2)
+    switch (page.datarefType) {
+    case DatarefType::DatarefInt:
+    case DatarefType::DatarefFloat:
         pieces.push_back(
             Format("[Axis %s]\r\nmode: input\r\ndataref: %s\r\ntype: %s\r\naxis: %d\r\nfactor: %s\r\n"
                    "offset: %s\r\n\r\n",
                    name.c_str(), variable.c_str(), AxisTypeNames[type], page.axis, c.factor.c_str(),
                    c.offset.c_str()));
-    else if (type == 3 || type == 4)
+        break;
+    case DatarefType::ArrayInt:
+    case DatarefType::ArrayFloat:
         pieces.push_back(
             Format("[Axis %s]\r\nmode: input\r\narray: %s\r\nindex: %d\r\ntype: %s\r\naxis: %d\r\n"
                    "factor: %s\r\noffset: %s\r\n\r\n",
                    name.c_str(), variable.c_str(), SignedOr0(page.index), AxisTypeNames[type], page.axis,
                    c.factor.c_str(), c.offset.c_str()));
+        break;
+    default: break; // the empty item, or no selection: no section
+    }
     return pieces;
 }
 

@@ -8,6 +8,7 @@
 // "." whatever the locale, so the text reads the same on every machine.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +17,44 @@
 // the control and indication sections.
 extern const char RemarksPlaceholder[];
 
-// The words and sizes the choices "Data[Offset] type" and "Data[Offset] size" stand for; every writer
+// The items of the pages' choices, each enum in the order its choice lists them, Count last: the pages
+// fill their choices from these and the writers switch on them, so an item moved in one place and not
+// in the other fails to build or fails a test. A page record holds a selection as the choice reports
+// it, converted with ChoiceItem: a number outside the items (NoSelection where nothing is selected)
+// passes through, and each writer answers it as it always has.
+
+// "Control type" ("DiscrCtrls").
+enum class ControlType { Empty, Spdt, CyclicSpst, Spst, Encoder, Count };
+// "Data[Offset] type", on "DiscrCtrls", "NumCtrls" and "Indication" alike.
+enum class DataType { Integer, UnsignedInteger, Float, String, Count };
+// "Data[Offset] size", in bytes.
+enum class DataSize { Bytes1, Bytes2, Bytes4, Bytes8, Count };
+// "Encoding".
+enum class Encoding { Normal, Bcd, Count };
+// The radio box "Cycling options" ("DiscrCtrls").
+enum class Cycling { Loop, Limits, Count };
+// "Indication type" ("Indication"): also what the test data of the poll timer's frames stands for.
+enum class IndicationType { Numeric, Discrete, Count };
+// "Dataref type" ("Axes").
+enum class DatarefType { Empty, DatarefInt, DatarefFloat, ArrayInt, ArrayFloat, Count };
+// "Axis" ("Axes"): the items "0" to "15" are the axis numbers themselves.
+constexpr int AxisCount = 16;
+
+// What a choice reports while no item is selected (the toolkit's wxNOT_FOUND).
+constexpr int NoSelection = -1;
+
+// A selection as the item it names, and back; how many items a choice has.
+template <class Item> constexpr Item ChoiceItem(int selection) {
+    return static_cast<Item>(selection);
+}
+template <class Item> constexpr int ChoiceIndex(Item item) {
+    return static_cast<int>(item);
+}
+template <class Item> constexpr size_t ChoiceCount() {
+    return static_cast<size_t>(Item::Count);
+}
+
+// The words and sizes the items of "Data[Offset] type" and "Data[Offset] size" stand for; every writer
 // indexes them with the selection's two lowest bits.
 extern const char *const TypeNames[4];
 extern const int SizeValues[4];
@@ -33,39 +71,39 @@ struct Remarks {
 
 // "DiscrCtrls": the fields "Add control section" reads there.
 struct DiscreteControlPage {
-    std::string evId;    // "EvID(decimal)"
-    std::string offset;  // "    Offset", as typed
-    int dataType = 0;    // "Data[Offset] type" selection
-    int dataSize = 1;    // "Data[Offset] size" selection
-    int controlType = 1; // "Control type" selection: 0 the empty item, 1 SPDT, 2 cyclic, 3 SPST, 4 encoder
-    std::string value0;  // "0:"
-    std::string value1;  // "1:"
+    std::string evId;   // "EvID(decimal)"
+    std::string offset; // "    Offset", as typed
+    DataType dataType = DataType::Integer;
+    DataSize dataSize = DataSize::Bytes2;
+    ControlType controlType = ControlType::Spdt;
+    std::string value0; // "0:"
+    std::string value1; // "1:"
     std::string min, max, increment;
     std::string mask; // "Mask:"
-    int encoding = 0; // "Encoding" selection: 1 is BCD
-    int cycling = 0;  // "Cycling options" selection: 0 loop, 1 limits
+    Encoding encoding = Encoding::Normal;
+    Cycling cycling = Cycling::Loop;
 };
 
 // "NumCtrls": the fields its "Add control section" reads.
 struct NumericControlPage {
     std::string evId; // "EvId(decimal)"
     std::string offset;
-    int dataType = 0;
-    int dataSize = 1;
+    DataType dataType = DataType::Integer;
+    DataSize dataSize = DataSize::Bytes2;
     std::string controlId;  // "ControlID", read whether the field is enabled or not
     std::string factor;     // "    factor"
     std::string zeroOffset; // "    zero offset"
-    int encoding = 0;
+    Encoding encoding = Encoding::Normal;
 };
 
 // "Indication": the fields "Add indication \nsection" reads.
 struct IndicationPage {
-    int indicType = 1;   // "Indication type" selection: 0 numeric, 1 discrete
+    IndicationType indicType = IndicationType::Discrete;
     std::string section; // "[section name]"
     std::string offset;
-    int dataType = 0;
-    int dataSize = 1;
-    int encoding = 0;
+    DataType dataType = DataType::Integer;
+    DataSize dataSize = DataSize::Bytes2;
+    Encoding encoding = Encoding::Normal;
     std::string device;         // "*Device:"
     std::string position;       // "**Position:"
     std::string length;         // "Length:"
@@ -77,8 +115,8 @@ struct IndicationPage {
 
 // "Axes": the fields "Add axis section" reads.
 struct AxisPage {
-    int datarefType = 1; // "Dataref type" selection: 0 empty, 1 "Dataref int", 2 "Dataref float", 3/4 arrays
-    int axis = 0;        // "Axis" selection, 0 to 15
+    DatarefType datarefType = DatarefType::DatarefInt;
+    int axis = 0;        // "Axis" selection, 0 to AxisCount - 1
     std::string dataref; // "Dataref", the simulator variable's name
     std::string section; // "[section name]"
     std::string index;   // "Index:"

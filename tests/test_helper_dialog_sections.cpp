@@ -1,8 +1,11 @@
 // The section buttons and the "Axes" page of the real dialog: what a press appends to "Result section for
 // ini file", byte for byte, and how the Axes page's fields follow its choices and buttons.
 #include "helper_dialog_test.h"
+#include "sections.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -13,6 +16,23 @@ class SectionButtons : public HelperDialogTest {
   protected:
     std::string Result() { return Utf8(Value("ID_TEXTCTRL7")); }
     void ShowAxes() { ShowPage(5); }
+
+    using HelperDialogTest::Choose;
+    template <class Item> void Choose(const char *name, Item item) { Choose(name, ChoiceIndex(item)); }
+
+    // Each of the choices lists exactly the items of the enum, each item's text at its name's index.
+    template <class Item>
+    void ExpectItems(std::initializer_list<const char *> choices,
+                     std::initializer_list<std::pair<Item, const char *>> texts) {
+        ASSERT_EQ(ChoiceCount<Item>(), texts.size()) << *choices.begin();
+        for (const char *name : choices) {
+            wxItemContainerImmutable *choice = Find<wxItemContainerImmutable>(name);
+            ASSERT_NE(nullptr, choice);
+            EXPECT_EQ(ChoiceCount<Item>(), choice->GetCount()) << name;
+            for (const auto &t : texts)
+                EXPECT_EQ(t.second, Utf8(choice->GetString(ChoiceIndex(t.first)))) << name;
+        }
+    }
 };
 
 // "DiscrCtrls" as a gear switch fills it: event 18, offset 0BC0, "0:" 0, "1:" 1, the rest at
@@ -52,10 +72,10 @@ TEST_F(SectionButtons, NumericControlSectionUnderTheRemarks) {
 
 TEST_F(SectionButtons, IndicationSectionOfEitherType) {
     ShowPage(2);
-    Choose("ID_CHOICE4", 0); // numeric
+    Choose("ID_CHOICE4", IndicationType::Numeric);
     Type("ID_TEXTCTRL13", "ALT");
     Type("ID_TEXTCTRL11", "0574");
-    Choose("ID_CHOICE10", 2); // size 4
+    Choose("ID_CHOICE10", DataSize::Bytes4);
     Type("ID_TEXTCTRL14", "1");
     Type("ID_TEXTCTRL15", "0");
     Type("ID_TEXTCTRL16", "5");
@@ -68,8 +88,8 @@ TEST_F(SectionButtons, IndicationSectionOfEitherType) {
         "devadr: 1\r\npos: 0\r\nlen: 5\r\nfactor: 5.000000e-001\r\noptions: 1\r\n\r\n";
     EXPECT_EQ(altitude, Result());
 
-    Choose("ID_CHOICE4", 1);  // discrete
-    Choose("ID_CHOICE13", 1); // BCD
+    Choose("ID_CHOICE4", IndicationType::Discrete);
+    Choose("ID_CHOICE13", Encoding::Bcd);
     Click("ID_BUTTON6");
     EXPECT_EQ(altitude +
                   "[Ind ALT]\r\nmode: discrete_polling\r\narray: 0574\r\nindex: 4\r\ntype: int\r\npos: 0\r\n"
@@ -139,15 +159,16 @@ TEST_F(SectionButtons, IndexFieldFollowsDatarefType) {
     ShowAxes();
     Type("ID_TEXTCTRL48", "7");
     const struct {
-        int type;
+        DatarefType type;
         bool enabled;
     } steps[] = {
-        {3, true}, {0, true}, {2, false}, {0, false}, {4, true}, {1, false},
+        {DatarefType::ArrayInt, true}, {DatarefType::Empty, true},      {DatarefType::DatarefFloat, false},
+        {DatarefType::Empty, false},   {DatarefType::ArrayFloat, true}, {DatarefType::DatarefInt, false},
     };
     EXPECT_FALSE(Enabled("ID_TEXTCTRL48"));
     for (const auto &s : steps) {
         Choose("ID_CHOICE6", s.type);
-        EXPECT_EQ(s.enabled, Enabled("ID_TEXTCTRL48")) << "type " << s.type;
+        EXPECT_EQ(s.enabled, Enabled("ID_TEXTCTRL48")) << "type " << ChoiceIndex(s.type);
     }
     EXPECT_EQ("7", Value("ID_TEXTCTRL48"));
 }
@@ -198,7 +219,7 @@ TEST_F(SectionButtons, HighlightAndCopyButtonsFollowTheChosenAxis) {
 // No operation of the dialog enables "Add axis section"; its writer runs when its handler is called.
 TEST_F(SectionButtons, AxisWriterBehindItsDisabledButton) {
     ShowAxes();
-    Choose("ID_CHOICE6", 4); // "Array float"
+    Choose("ID_CHOICE6", DatarefType::ArrayFloat);
     Choose("ID_CHOICE5", 2);
     Type("ID_TEXTCTRL42", "sim/flightmodel/engine/ENGN_thro");
     Type("ID_TEXTCTRL43", "THR");
@@ -222,4 +243,39 @@ TEST_F(SectionButtons, AxisWriterBehindItsDisabledButton) {
               "[Axis THR]\r\nmode: input\r\narray: sim/flightmodel/engine/ENGN_thro\r\nindex: 1\r\n"
               "type: float\r\naxis: 2\r\nfactor:    32.76800\r\noffset:    500\r\n\r\n",
               Result());
+}
+
+// The writers take a selection for the item of that name: every choice they read lists its enum's items,
+// in the enum's order.
+TEST_F(SectionButtons, EachChoiceListsTheItemsOfItsEnumInOrder) {
+    ExpectItems<ControlType>(
+        {"ID_CHOICE2"}, {{ControlType::Empty, ""},
+                         {ControlType::Spdt, "SPDT Switch / Button"},
+                         {ControlType::CyclicSpst, "Cyclic SPST Button"},
+                         {ControlType::Spst, "SPST Button, Switch / Encoder dir pulse/ Rotary switch pole"},
+                         {ControlType::Encoder, "Encoder"}});
+    ExpectItems<DataType>({"ID_CHOICE1", "ID_CHOICE9", "ID_CHOICE3"},
+                          {{DataType::Integer, "Integer"},
+                           {DataType::UnsignedInteger, "Unsigned Integer"},
+                           {DataType::Float, "Float"},
+                           {DataType::String, "String"}});
+    ExpectItems<DataSize>(
+        {"ID_CHOICE8", "ID_CHOICE7", "ID_CHOICE10"},
+        {{DataSize::Bytes1, "1"}, {DataSize::Bytes2, "2"}, {DataSize::Bytes4, "4"}, {DataSize::Bytes8, "8"}});
+    ExpectItems<Encoding>({"ID_CHOICE11", "ID_CHOICE12", "ID_CHOICE13"},
+                          {{Encoding::Normal, "Normal"}, {Encoding::Bcd, "BCD"}});
+    ExpectItems<Cycling>({"ID_RADIOBOX1"}, {{Cycling::Loop, "Loop  (e.g. HDG, CRS)"},
+                                            {Cycling::Limits, "Limits (e.g. IAS, ALT) "}});
+    ExpectItems<IndicationType>(
+        {"ID_CHOICE4"}, {{IndicationType::Numeric, "Numeric ( LCD, 7-seg ind. Servo/Stepper motors )"},
+                         {IndicationType::Discrete, "Discrete ( LEDs, Lamps, Power keys )"}});
+    ExpectItems<DatarefType>({"ID_CHOICE6"}, {{DatarefType::Empty, ""},
+                                              {DatarefType::DatarefInt, "Dataref int"},
+                                              {DatarefType::DatarefFloat, "Dataref float"},
+                                              {DatarefType::ArrayInt, "Array int"},
+                                              {DatarefType::ArrayFloat, "Array float"}});
+    wxChoice *axis = Find<wxChoice>("ID_CHOICE5");
+    ASSERT_EQ((unsigned)AxisCount, axis->GetCount());
+    for (int n = 0; n < AxisCount; ++n)
+        EXPECT_EQ(std::to_string(n), Utf8(axis->GetString(n)));
 }

@@ -453,7 +453,7 @@ TEST(HelperPoll, NumericTestDataPlacement) {
         char seg[SevenSegFrameSize], led[LedFrameSize];
         memset(seg, '#', sizeof seg);
         ClearTestPayloads(seg, led);
-        PlaceTestData({IndicNumeric, c.device, c.position, c.length, c.data}, seg, led);
+        PlaceTestData({IndicationType::Numeric, c.device, c.position, c.length, c.data}, seg, led);
         std::string expected(128, ' ');
         if (c.offset >= 0) expected.replace((size_t)c.offset, c.expected.size(), c.expected);
         EXPECT_EQ(expected, std::string(seg + 4, 128)) << c.name;
@@ -464,8 +464,8 @@ TEST(HelperPoll, NumericTestDataPlacement) {
     // The grid shows device 3's unit in row 12, and the run from device 5 into device 4 in rows 10 and 11.
     char seg[SevenSegFrameSize], led[LedFrameSize];
     ClearTestPayloads(seg, led);
-    PlaceTestData({IndicNumeric, 3, 2, 4, "12345"}, seg, led);
-    PlaceTestData({IndicNumeric, 5, 6, 4, "ABCD"}, seg, led);
+    PlaceTestData({IndicationType::Numeric, 3, 2, 4, "12345"}, seg, led);
+    PlaceTestData({IndicationType::Numeric, 5, 6, 4, "ABCD"}, seg, led);
     std::string row12, row10, row11;
     for (int c = 0; c < AlphNumCols; c++) {
         row12 += AlphNumCell(seg, 12, c);
@@ -502,7 +502,7 @@ TEST(HelperPoll, DiscreteTestDataPlacement) {
         memset(led, '#', sizeof led);
         ClearTestPayloads(seg, led);
         led[4 + 12] = '1'; // a lit LED is put out by even data
-        PlaceTestData({IndicDiscrete, 99, c.position, 99, c.data}, seg, led);
+        PlaceTestData({IndicationType::Discrete, 99, c.position, 99, c.data}, seg, led);
         std::string expected(64, '0');
         expected[12] = '1';
         if (c.led >= 0) expected[(size_t)c.led] = c.expected;
@@ -513,14 +513,14 @@ TEST(HelperPoll, DiscreteTestDataPlacement) {
     // No type chosen: nothing placed.
     char seg[SevenSegFrameSize], led[LedFrameSize];
     ClearTestPayloads(seg, led);
-    PlaceTestData({IndicNone, 3, 2, 4, "1234"}, seg, led);
+    PlaceTestData({ChoiceItem<IndicationType>(NoSelection), 3, 2, 4, "1234"}, seg, led);
     EXPECT_EQ(std::string(128, ' '), std::string(seg + 4, 128));
 }
 
 TEST(HelperPoll, DiscreteGridMirror) {
     char seg[SevenSegFrameSize], led[LedFrameSize];
     ClearTestPayloads(seg, led);
-    PlaceTestData({IndicDiscrete, 0, 12, 0, "3"}, seg, led);
+    PlaceTestData({IndicationType::Discrete, 0, 12, 0, "3"}, seg, led);
     led[4 + 63] = 'A'; // only the lowest bit of a payload character shows
     EXPECT_EQ('1', DiscreteCell(led, 1, 2));
     EXPECT_EQ('0', DiscreteCell(led, 1, 3));

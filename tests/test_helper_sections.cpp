@@ -144,32 +144,32 @@ TEST_F(Sections, DiscreteControlSection) {
          placeholder},
         {"one-state with a mask",
          [](DiscreteControlPage &p) {
-             p.controlType = 3;
+             p.controlType = ControlType::Spst;
              p.mask = "4";
          },
          Crlf({"[Key0018]", "mode: discrete_event", "offset: 0BC0", "size: 2", "type: int", "1: 1", "mask: 4",
                ""})},
         {"encoder with limits in BCD",
          [](DiscreteControlPage &p) {
-             p.controlType = 4;
-             p.cycling = 1;
+             p.controlType = ControlType::Encoder;
+             p.cycling = Cycling::Limits;
              p.min = "0";
              p.max = "359";
              p.increment = "1";
-             p.dataType = 1;
-             p.dataSize = 2;
-             p.encoding = 1;
+             p.dataType = DataType::UnsignedInteger;
+             p.dataSize = DataSize::Bytes4;
+             p.encoding = Encoding::Bcd;
          },
          Crlf({"[Key0018]", "mode: discrete_limit_event", "offset: 0BC0", "size: 4", "type: uint", "min: 0",
                "max: 359", "increment: 1", "encoding: bcd", ""})},
         {"cyclic button looping",
          [](DiscreteControlPage &p) {
-             p.controlType = 2;
+             p.controlType = ControlType::CyclicSpst;
              p.min = "-10";
              p.max = "10";
              p.increment = "2";
-             p.dataType = 3;
-             p.dataSize = 3;
+             p.dataType = DataType::String;
+             p.dataSize = DataSize::Bytes8;
          },
          Crlf({"[Key0018]", "mode: discrete_loop_event", "offset: 0BC0", "size: 8", "type: string",
                "min: -10", "max: 10", "increment: 2", ""})},
@@ -177,16 +177,17 @@ TEST_F(Sections, DiscreteControlSection) {
          Crlf({"#####", "# ab", "#####", "[Key0018]", "mode: discrete_event", "offset: 0BC0", "size:2",
                "type: int", "0: 0", "1: 1", ""}),
          RemarksOf("ab")},
-        {"no control type", [](DiscreteControlPage &p) { p.controlType = 0; }, "\r\n"},
-        {"no selection", [](DiscreteControlPage &p) { p.controlType = -1; }, "\r\n"},
+        {"no control type", [](DiscreteControlPage &p) { p.controlType = ControlType::Empty; }, "\r\n"},
+        {"no selection", [](DiscreteControlPage &p) { p.controlType = ChoiceItem<ControlType>(NoSelection); },
+         "\r\n"},
         {"no control type, a mask and BCD",
          [](DiscreteControlPage &p) {
-             p.controlType = 0;
+             p.controlType = ControlType::Empty;
              p.mask = "12";
-             p.encoding = 1;
+             p.encoding = Encoding::Bcd;
          },
          Crlf({"mask: 12", "encoding: bcd", ""})},
-        {"no control type with remarks", [](DiscreteControlPage &p) { p.controlType = 0; },
+        {"no control type with remarks", [](DiscreteControlPage &p) { p.controlType = ControlType::Empty; },
          Crlf({"####", "# x", "####", ""}), RemarksOf("x")},
     };
     ExpectWhole(cases, GearSwitch, DiscreteControlSection);
@@ -235,7 +236,7 @@ NumericControlPage ThrottleLever() {
     NumericControlPage p;
     p.evId = "18";
     p.offset = "3110";
-    p.dataSize = 3;
+    p.dataSize = DataSize::Bytes8;
     p.controlId = "725";
     p.factor = "3.202933e+001";
     p.zeroOffset = "5.120000e+002";
@@ -254,9 +255,9 @@ TEST_F(Sections, NumericControlSection) {
          [](NumericControlPage &p) {
              p.offset = "0BC0";
              p.factor = p.zeroOffset = "";
-             p.dataType = 1;
-             p.dataSize = 0;
-             p.encoding = 1;
+             p.dataType = DataType::UnsignedInteger;
+             p.dataSize = DataSize::Bytes1;
+             p.encoding = Encoding::Bcd;
          },
          Crlf({"[Key0018]", "mode: numeric_event", "offset: 0BC0", "type: uint", "size: 1", "encoding: bcd",
                ""})},
@@ -326,10 +327,10 @@ namespace {
 // A numeric indication: ALT at offset 0574, size 4, device 1, length 5, factor 0.5.
 IndicationPage Altitude() {
     IndicationPage p;
-    p.indicType = 0;
+    p.indicType = IndicationType::Numeric;
     p.section = "ALT";
     p.offset = "0574";
-    p.dataSize = 2;
+    p.dataSize = DataSize::Bytes4;
     p.device = "1";
     p.position = "0";
     p.length = "5";
@@ -361,8 +362,8 @@ TEST_F(Sections, IndicationSection) {
              p.zeroOffset = "-2.5";
              p.mask = "4";
              p.leadingZeroes = false;
-             p.encoding = 1;
-             p.dataType = 2;
+             p.encoding = Encoding::Bcd;
+             p.dataType = DataType::Float;
          },
          Crlf({"[Ind ALT]", "mode: numeric_polling", "offset: 0574", "size: 4", "type: float", "devadr: 0",
                "pos: 0", "len: 0", "zero_offset: -2.500000e+000", "encoding: bcd", ""})},
@@ -379,7 +380,7 @@ TEST_F(Sections, IndicationSection) {
         {"discrete, mask and BCD",
          [](IndicationPage &p) {
              p.mask = "4";
-             p.encoding = 1;
+             p.encoding = Encoding::Bcd;
              p.factor = "2";
              p.leadingZeroes = true;
          },
@@ -451,22 +452,22 @@ TEST_F(Sections, AxisSection) {
          [](AxisPage &p) {
              p.hasCenter = true;
              p.devCenter = "512";
-             p.datarefType = 2;
+             p.datarefType = DatarefType::DatarefFloat;
              p.axis = 15;
          },
          Crlf({"[Axis THR]", "mode: input", "dataref: sim/cockpit2/engine/actuators/throttle_ratio",
                "type: float", "axis: 15", "factor:    32.76800", "offset:    512", ""})},
         {"array float",
          [](AxisPage &p) {
-             p.datarefType = 4;
+             p.datarefType = DatarefType::ArrayFloat;
              p.index = " 7";
              p.axis = 3;
          },
          Crlf({"[Axis THR]", "mode: input", "array: sim/cockpit2/engine/actuators/throttle_ratio", "index: 7",
                "type: float", "axis: 3", "factor:    32.76800", "offset:    500", ""})},
-        {"empty type: the comment block alone", [](AxisPage &p) { p.datarefType = 0; }, ""},
+        {"empty type: the comment block alone", [](AxisPage &p) { p.datarefType = DatarefType::Empty; }, ""},
         {"empty type with the default remarks, which this writer does not leave out",
-         [](AxisPage &p) { p.datarefType = 0; },
+         [](AxisPage &p) { p.datarefType = DatarefType::Empty; },
          Crlf({placeholderFrame, "# Some comment (remove all to omit comments)", placeholderFrame}),
          placeholder},
     };
@@ -481,13 +482,13 @@ TEST_F(Sections, AxisFieldsAndCalibration) {
         {"centre checked, empty", [](AxisPage &p) { p.hasCenter = true; }, "offset:      0\r\n"},
         {"array int, index with a trailing blank",
          [](AxisPage &p) {
-             p.datarefType = 3;
+             p.datarefType = DatarefType::ArrayInt;
              p.index = "7 ";
          },
          "index: 0\r\ntype: int\r\n"},
         {"index followed by a letter",
          [](AxisPage &p) {
-             p.datarefType = 3;
+             p.datarefType = DatarefType::ArrayInt;
              p.index = "7a";
          },
          "index: 0\r\n"},
@@ -537,6 +538,48 @@ TEST_F(Sections, AxisFieldsAndCalibration) {
          "[Axis ]\r\nmode: input\r\ndataref: \r\n"},
     };
     ExpectPart(cases, Throttle, AxisSection);
+}
+
+// A selection that names no item: nothing selected, or a number past the items. The type and size
+// tables take its two lowest bits; everything else reads it as no item.
+TEST_F(Sections, SelectionsThatNameNoItem) {
+    const struct {
+        int selection;
+        std::string size, type;
+    } data[] = {{NoSelection, "8", "string"}, {6, "4", "float"}};
+    for (const auto &d : data) {
+        DiscreteControlPage encoder = GearSwitch();
+        encoder.controlType = ControlType::Encoder;
+        encoder.cycling = ChoiceItem<Cycling>(d.selection);
+        encoder.dataType = ChoiceItem<DataType>(d.selection);
+        encoder.dataSize = ChoiceItem<DataSize>(d.selection);
+        encoder.encoding = ChoiceItem<Encoding>(d.selection);
+        EXPECT_EQ(Crlf({"[Key0018]", "mode: discrete_loop_event", "offset: 0BC0", "size: " + d.size,
+                        "type: " + d.type, "min: 0", "max: 0", "increment: 0", ""}),
+                  JoinPieces(DiscreteControlSection(noRemarks, encoder)))
+            << d.selection;
+
+        NumericControlPage lever = ThrottleLever();
+        lever.encoding = encoder.encoding;
+        lever.dataType = encoder.dataType;
+        lever.dataSize = encoder.dataSize;
+        EXPECT_EQ(
+            Crlf({"[Key0018]", "mode: numeric_event", "offset: 3110", "type: " + d.type, "size: " + d.size,
+                  "control: 725", "factor: 3.202933e+001", "zero_offset: 5.120000e+002", ""}),
+            JoinPieces(NumericControlSection(noRemarks, lever)))
+            << d.selection;
+    }
+
+    for (int selection : {NoSelection, (int)ChoiceCount<IndicationType>()}) {
+        IndicationPage lamp = GearLamp();
+        lamp.indicType = ChoiceItem<IndicationType>(selection);
+        EXPECT_EQ("", JoinPieces(IndicationSection(noRemarks, lamp))) << selection;
+    }
+    for (int selection : {NoSelection, (int)ChoiceCount<DatarefType>()}) {
+        AxisPage throttle = Throttle();
+        throttle.datarefType = ChoiceItem<DatarefType>(selection);
+        EXPECT_EQ("", JoinPieces(AxisSection(noRemarks, throttle))) << selection;
+    }
 }
 
 // The locale's character set decides what an offset or a name may hold; in the "C" locale it is ASCII on
@@ -629,16 +672,16 @@ TEST_F(HubLoadsSections, DiscreteControlSectionsLoadAsTheItemsThePageDescribed) 
          0, 0, 0, 0},
         {"one-state, unsigned, 4 bytes, every mask bit",
          [](DiscreteControlPage &p) {
-             p.controlType = 3;
-             p.dataType = 1;
-             p.dataSize = 2;
+             p.controlType = ControlType::Spst;
+             p.dataType = DataType::UnsignedInteger;
+             p.dataSize = DataSize::Bytes4;
              p.value1 = "5";
              p.mask = "4294967295";
          },
          MODE_DISCRETE_EVENT, TYPE_UINT, 4, 0, 5, 0xFFFFFFFFu, ENC_DEC, 0, 0, 0, 0, 0, 0},
         {"two-state with a mask, one byte",
          [](DiscreteControlPage &p) {
-             p.dataSize = 0;
+             p.dataSize = DataSize::Bytes1;
              p.value0 = "-7";
              p.value1 = "16383";
              p.mask = "12";
@@ -646,19 +689,19 @@ TEST_F(HubLoadsSections, DiscreteControlSectionsLoadAsTheItemsThePageDescribed) 
          MODE_DISCRETE_EVENT, TYPE_INT, 1, -7, 16383, 12, ENC_DEC, 0, 0, 0, 0, 0, 0},
         {"encoder with limits in BCD",
          [](DiscreteControlPage &p) {
-             p.controlType = 4;
-             p.cycling = 1;
+             p.controlType = ControlType::Encoder;
+             p.cycling = Cycling::Limits;
              p.min = "0";
              p.max = "359";
              p.increment = "1";
-             p.encoding = 1;
+             p.encoding = Encoding::Bcd;
          },
          MODE_DISCRETE_LIMIT_EVENT, TYPE_INT, 2, 0, 0, 0, ENC_BCD, 0, 359, 1, 0, 0, 0},
         {"cyclic button looping over floats",
          [](DiscreteControlPage &p) {
-             p.controlType = 2;
-             p.dataType = 2;
-             p.dataSize = 2;
+             p.controlType = ControlType::CyclicSpst;
+             p.dataType = DataType::Float;
+             p.dataSize = DataSize::Bytes4;
              p.min = "-10";
              p.max = "10";
              p.increment = "2";
@@ -709,17 +752,17 @@ TEST_F(HubLoadsSections, NumericControlSectionsLoadAsTheItemsThePageDescribed) {
         {"unsigned, one byte, BCD, no scaling",
          [](NumericControlPage &p) {
              p.offset = "0BC0";
-             p.dataType = 1;
-             p.dataSize = 0;
+             p.dataType = DataType::UnsignedInteger;
+             p.dataSize = DataSize::Bytes1;
              p.factor = p.zeroOffset = "";
-             p.encoding = 1;
+             p.encoding = Encoding::Bcd;
          },
          0xBC0, TYPE_UINT, 1, 0, 0.0f, 0.0f, ENC_BCD},
         {"typed scaling",
          [](NumericControlPage &p) {
              p.offset = "66C2";
-             p.dataType = 2;
-             p.dataSize = 2;
+             p.dataType = DataType::Float;
+             p.dataSize = DataSize::Bytes4;
              p.factor = "2.5";
              p.zeroOffset = "-512";
          },
@@ -781,7 +824,7 @@ TEST_F(HubLoadsSections, IndicationSectionsLoadWithTheAnnouncedUnknownKeys) {
 
     IndicationPage lamp = GearLamp();
     lamp.mask = "4";
-    lamp.encoding = 1;
+    lamp.encoding = Encoding::Bcd;
     load = Load(JoinPieces(IndicationSection(RemarksOf("Gear lamp"), lamp)));
     EXPECT_EQ(2, load.errors); // after the three lines of the comment block
     EXPECT_NE(std::string::npos, load.messages.find("Line 6: Error! Unknown keyword: ARRAY\n"));
@@ -825,7 +868,7 @@ TEST_F(HubLoadsSections, IndicationMasksLoadWithTheBitsTyped) {
 
 TEST_F(HubLoadsSections, AxisSectionsAreAnUnknownSectionToTheHub) {
     AxisPage page = Throttle();
-    page.datarefType = 4;
+    page.datarefType = DatarefType::ArrayFloat;
     page.index = "2";
     std::string text =
         "[KEY0001]\r\nmode: discrete_event\r\n\r\n" + JoinPieces(AxisSection(RemarksOf("Throttle"), page));
