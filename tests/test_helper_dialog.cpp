@@ -833,7 +833,8 @@ TEST_F(NumberFieldTest, HighlightedAxisShowsItsWidestValueWhole) {
 
 // ---- Screenshots ----
 
-// Each page as a user sees it, kept beside the build for a look (TARVIK_SCREENSHOT_DIR).
+// Each page as a user sees it, drawn and unlike every other page; kept beside the build for a look
+// (TARVIK_SCREENSHOT_DIR).
 TEST_F(HelperDialogTest, ScreenshotOfEachPage) {
     ScreenshotPages(dialog, "page", Settle);
 }

@@ -475,7 +475,8 @@ TEST_F(HelperLive, CloseBoxStopsTheReadersBeforeTheDialogGoes) {
     network.join();
 }
 
-// The pages this road fills, as a user sees them, kept beside the build for a look.
+// The pages this road fills, as a user sees them, drawn and unlike each other; kept beside the build
+// for a look.
 TEST_F(HelperLive, ScreenshotsOfTheLivePages) {
     OpenPort();
     Page(PageIndication);
