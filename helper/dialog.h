@@ -356,6 +356,7 @@ class keltoDialog : public wxDialog {
     void OnFirstShow(wxShowEvent &event);
 
     static void FitToToolkit(wxWindow *parent);
+    static wxFont SwissFont(wxFontWeight weight, const wxString &face = wxEmptyString);
     static wxFont HeadingFont();
     static const wxString *DataTypeItems();
     static const wxString *DataSizeItems();
@@ -404,6 +405,7 @@ class keltoDialog : public wxDialog {
     void OnTimerPollTrigger(wxTimerEvent &event);
     void OnTimerResetTrigger(wxTimerEvent &event);
 
+    void SetStatus(StatusChange status);
     void SetStatus(const wxString &text, const wxColour &colour);
     DisplayContext CurrentDisplayContext() const;
     void ApplyDisplay(const FrameDisplay &display);
