@@ -82,9 +82,8 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     for (int axis = 0; axis < AxisCount; ++axis)
         AxisValueTextCtrls[axis] = TextCtrlAxisValue[axis];
     SetTitle(_("TARVIK Config Helper 0.3.0"));
-    StaticTextStatus->SetForegroundColour(wxColour(128, 128, 0));
+    SetStatus(StatusChange::Disconnected);
     ticksSinceFrame = 0;
-    StaticTextStatus->SetLabel(_("Disconnected"));
     RefreshPortList();
     LoadSettings();
     DialogInstance = this;
@@ -257,8 +256,13 @@ void keltoDialog::OnFirstShow(wxShowEvent &event) {
     GetSizer()->SetSizeHints(this);
 }
 
+// The device column's fonts are 10-point Swiss ones, in the toolkit's face unless one is named.
+wxFont keltoDialog::SwissFont(wxFontWeight weight, const wxString &face) {
+    return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, weight, false, face);
+}
+
 wxFont keltoDialog::HeadingFont() {
-    return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, _T("Arial"));
+    return SwissFont(wxFONTWEIGHT_BOLD, _T("Arial"));
 }
 
 const keltoDialog::ItemTexts<DataType> &keltoDialog::DataTypeItems() {

@@ -360,6 +360,7 @@ class keltoDialog : public wxDialog {
     void OnFirstShow(wxShowEvent &event);
 
     static void FitToToolkit(wxWindow *parent);
+    static wxFont SwissFont(wxFontWeight weight, const wxString &face = wxEmptyString);
     static wxFont HeadingFont();
     // The items of the data choices of all three pages.
     template <class Item> using ItemTexts = wxString[ChoiceCount<Item>()];
@@ -411,6 +412,7 @@ class keltoDialog : public wxDialog {
     void OnTimerResetTrigger(wxTimerEvent &event);
     void OnIdleShowReceived(wxIdleEvent &event);
 
+    void SetStatus(StatusChange status);
     void SetStatus(const wxString &text, const wxColour &colour);
     DisplayContext CurrentDisplayContext() const;
     void ApplyDisplay(const FrameDisplay &display);

@@ -20,6 +20,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+// Every change of the link status label, from the one table of its looks.
+void keltoDialog::SetStatus(StatusChange status) {
+    if (const StatusLook *look = LookOfStatus(status))
+        SetStatus(_(look->text), wxColour(look->red, look->green, look->blue));
+}
+
 wxSizer *keltoDialog::BuildDeviceColumn() {
     wxFlexGridSizer *column = new wxFlexGridSizer(40, 1, 0, 0);
 
@@ -28,8 +34,8 @@ wxSizer *keltoDialog::BuildDeviceColumn() {
     column->Add(StaticText1, 1, wxALL | wxALIGN_CENTER, 1);
     TextCtrlDevice = NewNumber(this, IDN(ID_TEXTCTRL22), wxSize(32, 21), Widest::Id);
     column->Add(TextCtrlDevice, 1, wxALL | wxALIGN_CENTER, 0);
-    StaticTextStatus = NewLabel(this, IDN(ID_STATICTEXT2), _("Disconnected"));
-    StaticTextStatus->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    StaticTextStatus = NewLabel(this, IDN(ID_STATICTEXT2), _(LookOfStatus(StatusChange::Disconnected)->text));
+    StaticTextStatus->SetFont(SwissFont(wxFONTWEIGHT_BOLD));
     column->Add(StaticTextStatus, 1, wxALL | wxALIGN_CENTER, 0);
     StaticLine7 = NewLine(this, IDN(ID_STATICLINE7));
     column->Add(StaticLine7, 1, wxALL | wxEXPAND, 0);
@@ -62,9 +68,9 @@ wxSizer *keltoDialog::BuildDeviceColumn() {
     column->Add(StaticLine8, 1, wxALL | wxEXPAND, 0);
 
     StaticText55 = NewLabel(this, IDN(ID_STATICTEXT55), _("UDP server"));
-    StaticText55->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    StaticText55->SetFont(SwissFont(wxFONTWEIGHT_BOLD));
     column->Add(StaticText55, 1, wxALL | wxALIGN_CENTER, 0);
-    const wxFont arial(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, _T("Arial"));
+    const wxFont arial = SwissFont(wxFONTWEIGHT_NORMAL, _T("Arial"));
     wxFlexGridSizer *portRow = new wxFlexGridSizer(0, 3, 0, 0);
     StaticText32 = NewLabel(this, IDN(ID_STATICTEXT32), _("UDP port"));
     StaticText32->SetFont(arial);
@@ -172,7 +178,7 @@ void keltoDialog::OnButtonRefreshListClick(wxCommandEvent &) {
 }
 
 void keltoDialog::OnButtonOpenClick(wxCommandEvent &) {
-    SetStatus(_("Disconnected"), wxColour(128, 128, 0));
+    SetStatus(StatusChange::Disconnected);
     serial.SetCallback(OnSerialData);
     std::string port = LocaleBytes(ComboBoxPort->GetValue());
     int32_t baud = 0;
@@ -193,7 +199,7 @@ void keltoDialog::OnButtonOpenClick(wxCommandEvent &) {
 }
 
 void keltoDialog::OnButtonResetClick(wxCommandEvent &) {
-    SetStatus(_("Disconnected"), wxColour(128, 128, 0));
+    SetStatus(StatusChange::Disconnected);
     ticksSinceFrame = 0;
     PollCountdown = PollStartCountdown;
     serial.DtrOff();
@@ -206,7 +212,7 @@ void keltoDialog::OnTimerResetTrigger(wxTimerEvent &) {
 }
 
 void keltoDialog::OnButtonCloseClick(wxCommandEvent &) {
-    SetStatus(_("Disconnected"), wxColour(128, 128, 0));
+    SetStatus(StatusChange::Disconnected);
     PollCountdown = 0;
     ButtonClose->Disable();
     ButtonOpen->Enable();

@@ -103,13 +103,8 @@ void keltoDialog::OnTimerPollTrigger(wxTimerEvent &) {
         MirrorDiscreteGrid();
         send(LedFrame, length, TestFrameLine(LedFrame));
     }
-    if (action.detect) send("{DET}", 5, DetectLine());
-
-    switch (PollWatchdog(writes, failed, ticksSinceFrame)) {
-    case StatusChange::CommError: SetStatus(_("Comm.Error"), wxColour(255, 0, 0)); break;
-    case StatusChange::Disconnected: SetStatus(_("Disconnected"), wxColour(128, 128, 0)); break;
-    case StatusChange::None: break;
-    }
+    if (action.detect) send(DetectRequest, DetectRequestSize, DetectLine());
+    SetStatus(PollWatchdog(writes, failed, ticksSinceFrame));
 }
 
 // The fields of page "Indication" that say what test data goes where: a number that is none counts as 0.

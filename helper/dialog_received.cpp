@@ -119,7 +119,7 @@ DisplayContext keltoDialog::CurrentDisplayContext() const {
 
 void keltoDialog::ApplyDisplay(const FrameDisplay &display) {
     if (display.connected) {
-        SetStatus(_("Connected"), wxColour(0, 176, 0));
+        SetStatus(StatusChange::Connected);
         ticksSinceFrame = 0;
     }
     if (display.device) TextCtrlDevice->SetValue(FromLocaleBytes(*display.device));

@@ -255,13 +255,24 @@ StatusChange PollWatchdog(int writes, int failedWrites, int &ticksSinceFrame) {
     return ticksSinceFrame == SilentTicksDisconnected ? StatusChange::Disconnected : StatusChange::None;
 }
 
+const StatusLook *LookOfStatus(StatusChange status) {
+    static const StatusLook looks[] = {
+        {StatusChange::Connected, "Connected", 0, 176, 0},
+        {StatusChange::CommError, "Comm.Error", 255, 0, 0},
+        {StatusChange::Disconnected, "Disconnected", 128, 128, 0},
+    };
+    for (const StatusLook &look : looks)
+        if (look.status == status) return &look;
+    return nullptr;
+}
+
 ConsoleLine TestFrameLine(const char *frame) {
     return {COLOR_CYAN, std::string(frame) + "\n", COLOR_NORMAL};
 }
 
 ConsoleLine DetectLine() {
     // White, not normal, after it: the lines that follow without a colour of their own stay bright.
-    return {COLOR_CYAN, "{DET}\n", COLOR_WHITE};
+    return {COLOR_CYAN, std::string(DetectRequest) + "\n", COLOR_WHITE};
 }
 
 char AlphNumCell(const char *sevenSeg, int row, int col) {

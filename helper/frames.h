@@ -147,6 +147,9 @@ constexpr int FrameHeaderSize = 4;
 constexpr int PollStartCountdown = 50;
 constexpr int DetectTick = 10;
 constexpr int SilentTicksDisconnected = 20;
+// Sent without its NUL; a board answers with its device id.
+constexpr char DetectRequest[] = "{DET}";
+constexpr int DetectRequestSize = sizeof DetectRequest - 1;
 
 // The payloads as the dialog starts and as "Clear outputs" leaves them: blanks and "0". Header and "}"
 // are written before every send.
@@ -179,7 +182,16 @@ struct PollAction {
 // "Indication" and "Discrete Indic" (the 7-segment frame first).
 PollAction PollStep(int &countdown, int &tick, int page);
 
-enum class StatusChange { None, CommError, Disconnected };
+enum class StatusChange { None, Connected, CommError, Disconnected };
+
+// What the link status label shows in each state: its text, and its colour as red, green, blue. None
+// has no look: the label stays as it is.
+struct StatusLook {
+    StatusChange status;
+    const char *text;
+    unsigned char red, green, blue;
+};
+const StatusLook *LookOfStatus(StatusChange status);
 
 // After an active tick's writes: any failed write shows "Comm.Error" and the tick does not count
 // (also when a later write of the same tick went through); otherwise the tick counts towards the

@@ -2,6 +2,7 @@
 // window names and driven by the events a user's clicks and selections send.
 #include "dialog.h"
 #include "helper_dialog_test.h"
+#include "screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/filename.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -33,26 +33,24 @@ void CollectWindows(wxWindow *w, std::vector<wxWindow *> &out) {
     }
 }
 
-// Takes a picture of each page as a user sees it (imagemagick's import from the X server) into
-// TARVIK_SCREENSHOT_DIR, as <prefix><page>-<label>.png.
+// Takes a picture of each page as a user sees it into TARVIK_SCREENSHOT_DIR, as
+// <prefix><page>-<label>.png; each must show its page.
 void ScreenshotPages(keltoDialog *dialog, const char *prefix, void (*settle)()) {
-    const char *dir = TARVIK_SCREENSHOT_DIR;
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     dialog->Move(0, 0);
     dialog->Raise();
+    std::vector<wxString> files;
     for (size_t page = 0; page < dialog->Notebook1->GetPageCount(); ++page) {
         dialog->Notebook1->SetSelection(page);
         // GTK draws on its frame clock: give it a few frames.
         for (int i = 0; i < 20; ++i)
             settle();
-        const wxRect rect = dialog->GetScreenRect();
         const wxString label = dialog->Notebook1->GetPageText(page);
-        wxString file = wxString::Format("%s/%s%zu-%s.png", dir, prefix, page, label);
+        wxString file = wxString::Format("%s/%s%zu-%s.png", TARVIK_SCREENSHOT_DIR, prefix, page, label);
         file.Replace(" ", "_");
-        const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s", rect.width,
-                                                  rect.height, rect.x, rect.y, file);
-        EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
+        ASSERT_TRUE(TakeScreenshot(dialog, file));
+        files.push_back(file);
     }
+    EXPECT_TRUE(PicturesShowDistinctPages(files));
 }
 
 // ---- Start-up ----
@@ -835,7 +833,8 @@ TEST_F(NumberFieldTest, HighlightedAxisShowsItsWidestValueWhole) {
 
 // ---- Screenshots ----
 
-// Each page as a user sees it, kept beside the build for a look (TARVIK_SCREENSHOT_DIR).
+// Each page as a user sees it, drawn and unlike every other page; kept beside the build for a look
+// (TARVIK_SCREENSHOT_DIR).
 TEST_F(HelperDialogTest, ScreenshotOfEachPage) {
     ScreenshotPages(dialog, "page", Settle);
 }

@@ -6,6 +6,7 @@
 #include "com_ports.h"
 #include "helper_dialog_test.h"
 #include "helper_udp_port.h"
+#include "screenshots.h"
 #include "test_support.h"
 #include "udp_sender.h"
 
@@ -18,7 +19,6 @@
 #include <vector>
 
 #include <wx/combobox.h>
-#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/stattext.h>
 
@@ -475,7 +475,8 @@ TEST_F(HelperLive, CloseBoxStopsTheReadersBeforeTheDialogGoes) {
     network.join();
 }
 
-// The pages this road fills, as a user sees them, kept beside the build for a look.
+// The pages this road fills, as a user sees them, drawn and unlike each other; kept beside the build
+// for a look.
 TEST_F(HelperLive, ScreenshotsOfTheLivePages) {
     OpenPort();
     Page(PageIndication);
@@ -493,19 +494,17 @@ TEST_F(HelperLive, ScreenshotsOfTheLivePages) {
     }
     TickToDetection();
     ASSERT_TRUE(SettleUntil([&] { return Status() == "Connected"; }));
-    const char *dir = TARVIK_SCREENSHOT_DIR;
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     dialog->Move(0, 0);
     dialog->Raise();
+    std::vector<wxString> files;
     for (int page : {PageAlphNum, PageDiscrete}) {
         Page(page);
         Tick();
         Pump(300);
-        wxRect rect = dialog->GetScreenRect();
-        wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s/live-page%d.png",
-                                            rect.width, rect.height, rect.x, rect.y, dir, page);
-        EXPECT_EQ(0, wxExecute(command, wxEXEC_SYNC)) << command;
+        files.push_back(wxString::Format("%s/live-page%d.png", TARVIK_SCREENSHOT_DIR, page));
+        ASSERT_TRUE(TakeScreenshot(dialog, files.back()));
     }
+    EXPECT_TRUE(PicturesShowDistinctPages(files));
 }
 
 TEST_F(HelperLive, RefreshListShowsThePortsOfThisMachine) {

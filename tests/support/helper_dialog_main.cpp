@@ -5,13 +5,18 @@
 #include <cstdio>
 
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 namespace {
 
 class TestApp : public wxApp {
   public:
-    bool OnInit() override { return true; }
+    // As the helper's own application object: the screenshot checks read back PNG files.
+    bool OnInit() override {
+        wxInitAllImageHandlers();
+        return true;
+    }
 };
 
 } // namespace
