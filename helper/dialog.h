@@ -413,7 +413,6 @@ class keltoDialog : public wxDialog {
     void OnIdleShowReceived(wxIdleEvent &event);
 
     void SetStatus(StatusChange status);
-    void SetStatus(const wxString &text, const wxColour &colour);
     DisplayContext CurrentDisplayContext() const;
     void ApplyDisplay(const FrameDisplay &display);
     void ShowPosted(const PostedItem &posted, const DisplayContext &context);

@@ -22,8 +22,13 @@
 
 // Every change of the link status label, from the one table of its looks.
 void keltoDialog::SetStatus(StatusChange status) {
-    if (const StatusLook *look = LookOfStatus(status))
-        SetStatus(_(look->text), wxColour(look->red, look->green, look->blue));
+    const StatusLook *look = LookOfStatus(status);
+    if (!look) return;
+    const wxString text = _(look->text);
+    StaticTextStatus->SetForegroundColour(wxColour(look->red, look->green, look->blue));
+    // Every frame says "Connected" again: the label is laid out anew only when it changes.
+    if (StaticTextStatus->GetLabel() != text) StaticTextStatus->SetLabel(text);
+    StaticTextStatus->Refresh();
 }
 
 wxSizer *keltoDialog::BuildDeviceColumn() {

@@ -17,7 +17,6 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -135,13 +134,6 @@ void keltoDialog::ApplyDisplay(const FrameDisplay &display) {
                   {display.numCurrentValue, TextCtrlNumCurrentValue}};
     for (const Field &field : fields)
         if (field.text) field.control->SetValue(FromLocaleBytes(*field.text));
-}
-
-void keltoDialog::SetStatus(const wxString &text, const wxColour &colour) {
-    StaticTextStatus->SetForegroundColour(colour);
-    // Every frame says "Connected" again: the label is laid out anew only when it changes.
-    if (StaticTextStatus->GetLabel() != text) StaticTextStatus->SetLabel(text);
-    StaticTextStatus->Refresh();
 }
 
 void PrintConsoleLine(const ConsoleLine &line) {

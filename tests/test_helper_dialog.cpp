@@ -169,23 +169,22 @@ TEST_F(HelperDialogTest, PollTimerRunsAndResetTimerWaits) {
 // ---- DiscrCtrls ----
 
 struct DiscrCase {
-    int type;
+    ControlType type;
     bool value0, value1, mask, min, max, increment, cycling;
 };
 
 TEST_F(HelperDialogTest, DiscrFieldsFollowControlType) {
     const DiscrCase cases[] = {
-        {1, true, true, true, false, false, false, false},   // SPDT (also the start state)
-        {2, false, false, false, true, true, true, true},    // cyclic SPST
-        {3, false, true, true, false, false, false, false},  // SPST
-        {4, false, false, false, true, true, true, true},    // encoder
-        {0, false, false, false, false, false, false, false} // none
-    };
+        {ControlType::Spdt, true, true, true, false, false, false, false}, // also the start state
+        {ControlType::CyclicSpst, false, false, false, true, true, true, true},
+        {ControlType::Spst, false, true, true, false, false, false, false},
+        {ControlType::Encoder, false, false, false, true, true, true, true},
+        {ControlType::Empty, false, false, false, false, false, false, false}};
     Type("ID_TEXTCTRL9", "7");
     Type("ID_TEXTCTRL4", "99");
     for (const DiscrCase &c : cases) {
         Choose("ID_CHOICE2", c.type);
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(ChoiceIndex(c.type));
         EXPECT_EQ(Enabled("ID_TEXTCTRL9"), c.value0);
         EXPECT_EQ(Enabled("ID_TEXTCTRL8"), c.value1);
         EXPECT_EQ(Enabled("ID_TEXTCTRL6"), c.mask);
@@ -223,7 +222,8 @@ TEST_F(HelperDialogTest, AnyDataChoiceResetsCyclingToLoop) {
     const char *bound[] = {"ID_CHOICE1",  "ID_CHOICE8", "ID_CHOICE11", "ID_CHOICE9",
                            "ID_CHOICE12", "ID_CHOICE3", "ID_CHOICE13"};
     wxRadioBox *cycling = Find<wxRadioBox>("ID_RADIOBOX1");
-    Choose("ID_CHOICE2", 4);
+    Choose("ID_CHOICE2", ControlType::Encoder);
+    // The second item of each, whatever it stands for.
     for (const char *name : bound) {
         cycling->SetSelection(1);
         Choose(name, 1);
@@ -231,16 +231,16 @@ TEST_F(HelperDialogTest, AnyDataChoiceResetsCyclingToLoop) {
     }
     for (const char *name : {"ID_CHOICE7", "ID_CHOICE10"}) {
         cycling->SetSelection(1);
-        Choose(name, 2);
+        Choose(name, DataSize::Bytes4);
         EXPECT_EQ(cycling->GetSelection(), 1) << name;
     }
 }
 
 TEST_F(HelperDialogTest, DiscrCtrlsPresetsControlOffset) {
-    Choose("ID_CHOICE2", 3);
+    Choose("ID_CHOICE2", ControlType::Spst);
     Type("ID_TEXTCTRL6", "12");
-    Choose("ID_CHOICE1", 2);
-    Choose("ID_CHOICE11", 1);
+    Choose("ID_CHOICE1", DataType::Float);
+    Choose("ID_CHOICE11", Encoding::Bcd);
     Click("ID_BUTTON31");
     EXPECT_EQ(Value("ID_TEXTCTRL1"), "3110");
     EXPECT_EQ(Find<wxChoice>("ID_CHOICE1")->GetStringSelection(), "Integer");
@@ -258,7 +258,7 @@ TEST_F(HelperDialogTest, DiscrCtrlsPresetsControlOffset) {
     EXPECT_FALSE(Enabled("ID_TEXTCTRL6"));
 
     Type("ID_TEXTCTRL6", "");
-    Choose("ID_CHOICE2", 1);
+    Choose("ID_CHOICE2", ControlType::Spdt);
     EXPECT_TRUE(Enabled("ID_TEXTCTRL6"));
     EXPECT_EQ(Value("ID_TEXTCTRL6"), "");
 }
@@ -331,7 +331,7 @@ TEST_F(HelperDialogTest, NumCtrlsPresetAndPageChanges) {
     Type("ID_TEXTCTRL67", "66587");
     Type("ID_TEXTCTRL49", "2");
     Type("ID_TEXTCTRL66", "9");
-    Choose("ID_CHOICE9", 3);
+    Choose("ID_CHOICE9", DataType::String);
     Click("ID_BUTTON32");
     EXPECT_EQ(Value("ID_TEXTCTRL17"), "3110");
     EXPECT_EQ(Find<wxChoice>("ID_CHOICE9")->GetStringSelection(), "Integer");
@@ -421,10 +421,10 @@ TEST_F(HelperDialogTest, IndicFieldsFollowIndicationType) {
     EXPECT_EQ(Value("ID_TEXTCTRL12"), "0");
     Type("ID_TEXTCTRL14", "3");
     Type("ID_TEXTCTRL20", "255");
-    Choose("ID_CHOICE4", 0);
+    Choose("ID_CHOICE4", IndicationType::Numeric);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Enabled(fields[i]), numeric[i]) << "numeric: " << fields[i];
-    Choose("ID_CHOICE4", 1);
+    Choose("ID_CHOICE4", IndicationType::Discrete);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Enabled(fields[i]), discrete[i]) << "discrete: " << fields[i];
     EXPECT_EQ(Value("ID_TEXTCTRL14"), "3");
@@ -449,7 +449,7 @@ TEST_F(HelperDialogTest, IndicCalibration) {
         {"", "0", "50", "0", nullptr, nullptr},
         {"100", "0", "50", "", nullptr, nullptr},
     };
-    Choose("ID_CHOICE4", 0);
+    Choose("ID_CHOICE4", IndicationType::Numeric);
     for (const IndicCalcCase &c : cases) {
         Type("ID_TEXTCTRL21", c.indicMax);
         Type("ID_TEXTCTRL65", c.indicMin);
@@ -481,7 +481,7 @@ TEST_F(HelperDialogTest, PreparedValuesGoToTestData) {
 }
 
 TEST_F(HelperDialogTest, ShowLeadingZeroesDoesNothing) {
-    Choose("ID_CHOICE4", 0);
+    Choose("ID_CHOICE4", IndicationType::Numeric);
     std::vector<wxWindow *> all;
     CollectWindows(dialog, all);
     auto snapshot = [&] {

@@ -17,9 +17,6 @@ class SectionButtons : public HelperDialogTest {
     std::string Result() { return Utf8(Value("ID_TEXTCTRL7")); }
     void ShowAxes() { ShowPage(5); }
 
-    using HelperDialogTest::Choose;
-    template <class Item> void Choose(const char *name, Item item) { Choose(name, ChoiceIndex(item)); }
-
     // Each of the choices lists exactly the items of the enum, each item's text at its name's index.
     template <class Item>
     void ExpectItems(std::initializer_list<const char *> choices,

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "dialog.h"
+#include "sections.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -70,6 +72,11 @@ class HelperDialogTest : public ::testing::Test {
         ev.SetInt(item);
         ev.SetString(c->GetString(item));
         c->ProcessWindowEvent(ev);
+    }
+    // A choice's item by its name.
+    template <class Item, std::enable_if_t<std::is_enum<Item>::value, int> = 0>
+    void Choose(const char *name, Item item) {
+        Choose(name, ChoiceIndex(item));
     }
     void Check(const char *name, bool on) {
         wxCheckBox *c = Find<wxCheckBox>(name);
