@@ -34,8 +34,6 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
-using test_support::scratch_dir;
-
 #ifdef __SANITIZE_ADDRESS__
 // AddressSanitizer keeps freed memory aside to catch late uses, 256 MB of it by default: what a flood
 // frees would count as growth.
@@ -217,21 +215,16 @@ class Script : public wxTimer {
     Clock::time_point lastPlanned_;
 };
 
-class HelperFlood : public HelperDialogTest {
+class HelperFlood : public HelperProgramTest {
   protected:
     void SetUp() override {
-        oldHome = getenv("HOME") ? getenv("HOME") : "";
-        setenv("HOME", dir.path().c_str(), 1);
-        PollCountdown = PollTick = SelectedPage = SerialFrameLen = UdpFrameLen = 0;
-        HelperDialogTest::SetUp();
+        HelperProgramTest::SetUp();
         dialog->Move(0, 0);
         ASSERT_TRUE(board.open((dir.path() / "COM7").string())) << board.last_error();
     }
     void TearDown() override {
         flood.Stop();
-        delete dialog;
-        dialog = nullptr;
-        setenv("HOME", oldHome.c_str(), 1);
+        HelperProgramTest::TearDown();
     }
 
     bool SettleUntil(const std::function<bool()> &done, int timeoutMs) {
@@ -336,8 +329,6 @@ class HelperFlood : public HelperDialogTest {
         EXPECT_LE(lines, 5u);
     }
 
-    scratch_dir dir;
-    std::string oldHome;
     board_emu board;
     Flood flood;
     Clock::time_point clicked;

@@ -24,7 +24,6 @@
 
 using test_support::capture;
 using test_support::read_text;
-using test_support::scratch_dir;
 
 namespace {
 
@@ -46,25 +45,14 @@ void Pump(int ms) {
     SettleUntil([] { return false; }, ms);
 }
 
-class HelperLive : public HelperDialogTest {
+class HelperLive : public HelperProgramTest {
   protected:
     void SetUp() override {
-        // The settings store lives in the scratch directory, never in the user's home.
-        oldHome = getenv("HOME") ? getenv("HOME") : "";
-        setenv("HOME", dir.path().c_str(), 1);
-        // Each test is a program start: the dialog's globals begin at zero.
-        PollCountdown = PollTick = SelectedPage = SerialFrameLen = UdpFrameLen = 0;
-        HelperDialogTest::SetUp();
+        HelperProgramTest::SetUp();
         dialog->TimerPoll.Stop();
         // The console lines are the tests' window into what the helper prints.
         Click("ID_BUTTON9");
         ASSERT_TRUE(board.open((dir.path() / "COM7").string())) << board.last_error();
-    }
-
-    // The dialog goes at once, with its reader threads, before the next test makes its own.
-    void TearDown() override {
-        Restart(false);
-        setenv("HOME", oldHome.c_str(), 1);
     }
 
     // The program ends (and, when again, starts anew with what it saved).
@@ -104,8 +92,6 @@ class HelperLive : public HelperDialogTest {
         return std::string(grid->GetCellValue(row, col).utf8_str());
     }
 
-    scratch_dir dir;
-    std::string oldHome;
     board_emu board;
 };
 

@@ -5,10 +5,13 @@
 
 #include "dialog.h"
 #include "sections.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <type_traits>
 
 #include <wx/button.h>
@@ -102,4 +105,25 @@ class HelperDialogTest : public ::testing::Test {
     }
 
     keltoDialog *dialog = nullptr;
+};
+
+// One start of the program: the settings store lives in a scratch directory, never in the user's home,
+// and the dialog's globals begin at zero. The dialog goes at the end, with its reader threads, before
+// the next test makes its own.
+class HelperProgramTest : public HelperDialogTest {
+  protected:
+    void SetUp() override {
+        oldHome = getenv("HOME") ? getenv("HOME") : "";
+        setenv("HOME", dir.path().c_str(), 1);
+        PollCountdown = PollTick = SelectedPage = SerialFrameLen = UdpFrameLen = 0;
+        HelperDialogTest::SetUp();
+    }
+    void TearDown() override {
+        delete dialog;
+        dialog = nullptr;
+        setenv("HOME", oldHome.c_str(), 1);
+    }
+
+    test_support::scratch_dir dir;
+    std::string oldHome;
 };
