@@ -37,11 +37,10 @@ void keltoDialog::AppendCharLine(wxTextCtrl *text, char c, int count) {
 // The Remarks framed by '#' ahead of a section.
 void keltoDialog::AppendCommentBlock(bool placeholderTest) {
     int width = LongestLineLength(TextCtrlRemarks);
-    if (placeholderTest && BeginsWithPlaceholder(Utf8(TextCtrlRemarks->GetValue()))) return;
-    if (width == 0) return;
+    if (!HasCommentBlock(Utf8(TextCtrlRemarks->GetValue()), width, placeholderTest)) return;
     AppendCharLine(TextCtrlResult, '#', CommentFrameWidth(width));
     for (int line = 0; line < TextCtrlRemarks->GetNumberOfLines(); ++line)
-        TextCtrlResult->AppendText("# " + TextCtrlRemarks->GetLineText(line) + "\r\n");
+        TextCtrlResult->AppendText(wxString::FromUTF8(CommentLine(Utf8(TextCtrlRemarks->GetLineText(line)))));
     AppendCharLine(TextCtrlResult, '#', CommentFrameWidth(width));
 }
 

@@ -144,23 +144,26 @@ std::string CharLine(char c, int count) {
     return std::string(count > 0 ? (size_t)count : 0, c) + "\r\n";
 }
 
-bool BeginsWithPlaceholder(const std::string &remarks) {
-    return BeginsWith(remarks, RemarksPlaceholder);
+bool HasCommentBlock(const std::string &remarks, int longestLine, bool placeholderTest) {
+    return longestLine > 0 && !(placeholderTest && BeginsWith(remarks, RemarksPlaceholder));
 }
 
 int CommentFrameWidth(int longestLine) {
     return longestLine > INT_MAX - 3 ? INT_MAX : longestLine + 3;
 }
 
+std::string CommentLine(const std::string &line) {
+    return "# " + line + "\r\n";
+}
+
 SectionPieces CommentBlock(const Remarks &remarks, bool placeholderTest) {
     int width = LongestLineLength(remarks.lines);
-    if (placeholderTest && BeginsWithPlaceholder(remarks.text)) return {};
-    if (width == 0) return {};
+    if (!HasCommentBlock(remarks.text, width, placeholderTest)) return {};
     SectionPieces pieces;
     std::string frame = CharLine('#', CommentFrameWidth(width));
     pieces.push_back(frame);
     for (const std::string &line : remarks.lines)
-        pieces.push_back("# " + line + "\r\n");
+        pieces.push_back(CommentLine(line));
     pieces.push_back(frame);
     return pieces;
 }

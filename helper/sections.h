@@ -129,10 +129,13 @@ struct AxisPage {
 int LongestLineLength(const std::vector<std::string> &lines);
 // What AppendCharLine appends: count copies of c and "\r\n" ("\r\n" alone for a count of 0 or less).
 std::string CharLine(char c, int count);
-// Whether a Remarks text still begins with the placeholder.
-bool BeginsWithPlaceholder(const std::string &remarks);
+// Whether Remarks whose longest line has longestLine characters get a comment block: not without a
+// character, nor, with the placeholder test on, while the text still begins with the placeholder.
+bool HasCommentBlock(const std::string &remarks, int longestLine, bool placeholderTest);
 // The number of '#' in the comment block's frame: one more than its longest "# " line.
 int CommentFrameWidth(int longestLine);
+// One Remarks line inside the frame.
+std::string CommentLine(const std::string &line);
 // The Remarks framed by two lines of '#' one character wider than the longest "# " line; nothing when
 // no line has a character, or, with the placeholder test on, when the text begins with the placeholder.
 SectionPieces CommentBlock(const Remarks &remarks, bool placeholderTest);
