@@ -117,7 +117,9 @@ DisplayContext keltoDialog::CurrentDisplayContext() const {
 }
 
 void keltoDialog::ApplyDisplay(const FrameDisplay &display) {
-    if (display.connected) {
+    // Frames read before "Close" are still shown after it; a closed port is not "Connected" for them,
+    // and no watchdog runs that would say "Disconnected" again.
+    if (display.connected && PollCountdown != 0) {
         SetStatus(StatusChange::Connected);
         ticksSinceFrame = 0;
     }

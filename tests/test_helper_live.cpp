@@ -216,6 +216,35 @@ TEST_F(HelperLive, StatusFollowsTheBoard) {
     EXPECT_EQ("Comm.Error", Status()); // failing ticks do not count as silence
 }
 
+// A board that keeps sending while "Close" is pressed: the reader's last block and the frames still
+// waiting for the window are shown after the click, and none of them may say "Connected" again on a
+// closed port, nor restart the watchdog. They still show, as they always did.
+TEST_F(HelperLive, CloseWhileTheBoardSendsStaysDisconnected) {
+    capture out(1);
+    board.set_chatter("{8012}", 5);
+    OpenPort();
+    ASSERT_TRUE(SettleUntil([&] { return Status() == "Connected"; }));
+    Click("ID_BUTTON2");
+    dialog->ticksSinceFrame = 7;
+    Pump(500);
+    const std::string soon = Utf8(Status());
+    const wxColour soonColour = StatusColour();
+    Pump(1000);
+    const std::string text = out.text();
+    EXPECT_EQ("Disconnected", soon);
+    EXPECT_EQ(wxColour(128, 128, 0), soonColour);
+    EXPECT_EQ("Disconnected", Utf8(Status()));
+    EXPECT_EQ(wxColour(128, 128, 0), StatusColour());
+    EXPECT_EQ(7, dialog->ticksSinceFrame);
+    EXPECT_EQ("18", Value("ID_TEXTCTRL10"));
+    EXPECT_NE(std::string::npos, text.find("{8012}  18\n"));
+
+    // The port opened again says "Connected" with its first frame.
+    OpenPort();
+    ASSERT_TRUE(SettleUntil([&] { return Status() == "Connected"; }));
+    EXPECT_EQ(wxColour(0, 176, 0), StatusColour());
+}
+
 TEST_F(HelperLive, EventsByPageInArrivalOrder) {
     capture out(1);
     OpenPort();
