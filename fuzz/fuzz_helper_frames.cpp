@@ -89,16 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         int length = (int)(size - at < block ? size - at : block);
         items.clear();
         const char *bytes = (const char *)data + at;
-        SkippedItems skipped = Udp ? TakeUdpBlock(frameBuf, frameLen, bytes, length, items, maxItems)
-                                   : TakeSerialBlock(frameBuf, frameLen, bytes, length, items, maxItems);
+        BlockTaken taken = Udp ? TakeUdpBlock(frameBuf, frameLen, bytes, length, items, maxItems)
+                               : TakeSerialBlock(frameBuf, frameLen, bytes, length, items, maxItems);
         check(frameLen >= 0 && frameLen <= FrameTextMax);
         // Every "}" and "!" is an item, kept (the newest, up to the most) or counted as skipped.
         int ends = 0, acks = 0;
         for (int i = 0; i < length; i++)
             ends += bytes[i] == '}', acks += bytes[i] == '!';
-        check(items.size() <= (size_t)maxItems && skipped.items + (int)items.size() == ends + acks);
-        check(skipped.frameEnds <= skipped.items && skipped.frameEnds <= ends);
-        check(skipped.items == 0 || items.size() == (size_t)maxItems);
+        check(items.size() <= (size_t)maxItems && taken.skipped + (int)items.size() == ends + acks);
+        check(taken.frameEnded == (ends > 0));
+        check(taken.skipped == 0 || items.size() == (size_t)maxItems);
         for (const ReceivedItem &item : items) {
             check(item.text.size() <= (size_t)FrameTextMax);
             if (item.kind == ReceivedItem::Ack) {
@@ -110,7 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             else
                 CheckSerial(item.text);
             FrameDisplay shown = Udp ? UdpDisplay(item, context) : SerialDisplay(item, context);
-            check(shown.connected == !Udp);
             check(!(shown.discrEvId && shown.numEvId));
         }
     }

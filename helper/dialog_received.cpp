@@ -30,10 +30,9 @@ const size_t ShowChunk = 50;
 // flood does not allocate them anew (only that road's reader thread touches its vector).
 std::vector<ReceivedItem> SerialItems, UdpItems;
 
-void Post(ReceivedRoad road, std::vector<ReceivedItem> &items, const SkippedItems &skipped,
-          udp_address sender) {
+void Post(Road road, std::vector<ReceivedItem> &items, const BlockTaken &block, udp_address sender) {
     keltoDialog *dialog = DialogInstance;
-    if (dialog && (!items.empty() || skipped.items) && dialog->received.Post(road, items, skipped, sender))
+    if (dialog && (!items.empty() || block.skipped) && dialog->received.Post(road, items, block, sender))
         wxWakeUpIdle();
     items.clear();
 }
@@ -42,18 +41,18 @@ void Post(ReceivedRoad road, std::vector<ReceivedItem> &items, const SkippedItem
 
 int OnSerialData(const char *data, int length) {
     if (length <= 0) return 0;
-    SkippedItems skipped =
+    BlockTaken block =
         TakeSerialBlock(SerialFrameBuf, SerialFrameLen, data, length, SerialItems, ReceivedItemsMax);
-    Post(RoadSerial, SerialItems, skipped, udp_address{0, 0});
+    Post(Road::Serial, SerialItems, block, udp_address{0, 0});
     return 0;
 }
 
 int OnUdpData(const char *data, int length) {
     if (length <= 0) return 0;
-    SkippedItems skipped = TakeUdpBlock(UdpFrameBuf, UdpFrameLen, data, length, UdpItems, ReceivedItemsMax);
+    BlockTaken block = TakeUdpBlock(UdpFrameBuf, UdpFrameLen, data, length, UdpItems, ReceivedItemsMax);
     // The receive thread wrote the sender into the server for this datagram: each item takes it along.
     keltoDialog *dialog = DialogInstance;
-    Post(RoadUdp, UdpItems, skipped, dialog ? dialog->udpServer.address : udp_address{0, 0});
+    Post(Road::Udp, UdpItems, block, dialog ? dialog->udpServer.address : udp_address{0, 0});
     return 0;
 }
 
@@ -69,11 +68,12 @@ bool keltoDialog::ShowReceived() {
     for (;;) {
         ReceivedMailbox::Taken taken = received.Take(items, ShowChunk);
         // Every serial frame says "Connected" and restarts the watchdog: also one that was dropped, so
-        // a flood on the other road does not make a live board look silent.
-        if (taken.serialFrameDropped) {
-            FrameDisplay connected;
-            connected.connected = true;
-            ApplyDisplay(connected);
+        // a flood on the other road does not make a live board look silent. Frames read before "Close"
+        // are still shown after it, but a closed port is not "Connected" for them, and no watchdog
+        // would say "Disconnected" again.
+        if (taken.serialFrameArrived && PollCountdown != 0) {
+            SetStatus(StatusChange::Connected);
+            ticksSinceFrame = 0;
         }
         if (uint64_t report = droppedReport.Note(taken.dropped, std::chrono::steady_clock::now())) {
             char line[64];
@@ -92,7 +92,7 @@ bool keltoDialog::ShowReceived() {
 }
 
 void keltoDialog::ShowPosted(const PostedItem &posted, const DisplayContext &context) {
-    if (posted.road == RoadSerial) {
+    if (posted.road == Road::Serial) {
         ApplyDisplay(SerialDisplay(posted.item, context));
         return;
     }
@@ -117,12 +117,6 @@ DisplayContext keltoDialog::CurrentDisplayContext() const {
 }
 
 void keltoDialog::ApplyDisplay(const FrameDisplay &display) {
-    // Frames read before "Close" are still shown after it; a closed port is not "Connected" for them,
-    // and no watchdog runs that would say "Disconnected" again.
-    if (display.connected && PollCountdown != 0) {
-        SetStatus(StatusChange::Connected);
-        ticksSinceFrame = 0;
-    }
     if (display.device) TextCtrlDevice->SetValue(FromLocaleBytes(*display.device));
     for (const ConsoleLine &line : display.console)
         PrintConsoleLine(line);

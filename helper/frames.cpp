@@ -7,11 +7,9 @@
 
 namespace {
 
-enum class Road { Serial, Udp };
-
-SkippedItems TakeBlock(Road road, char *text, int &textLength, const char *data, int length,
-                       std::vector<ReceivedItem> &items, int maxItems) {
-    SkippedItems skipped;
+BlockTaken TakeBlock(Road road, char *text, int &textLength, const char *data, int length,
+                     std::vector<ReceivedItem> &items, int maxItems) {
+    BlockTaken taken;
     int skip = 0;
     if (maxItems < length) {
         int total = 0;
@@ -25,24 +23,23 @@ SkippedItems TakeBlock(Road road, char *text, int &textLength, const char *data,
             textLength = 0;
         } else if (byte == '}') {
             text[textLength] = 0;
-            if (skipped.items < skip) {
-                skipped.items++;
-                skipped.frameEnds++;
-            } else {
+            taken.frameEnded = true;
+            if (taken.skipped < skip)
+                taken.skipped++;
+            else
                 items.push_back({ReceivedItem::FrameEnd, std::string(text, (size_t)textLength)});
-            }
             // The UDP road counts the NUL as a character of the text; bounded like any other one.
             if (road == Road::Udp && textLength < FrameTextMax) textLength++;
         } else if (byte == '!') {
-            if (skipped.items < skip)
-                skipped.items++;
+            if (taken.skipped < skip)
+                taken.skipped++;
             else
                 items.push_back({ReceivedItem::Ack, std::string()});
         } else if (textLength < FrameTextMax) {
             text[textLength++] = byte;
         }
     }
-    return skipped;
+    return taken;
 }
 
 // The frame text as "%s" prints it: up to its first NUL.
@@ -81,13 +78,13 @@ FrameDisplay AckDisplay(const DisplayContext &context) {
 
 } // namespace
 
-SkippedItems TakeSerialBlock(char *frameBuf, int &frameLen, const char *data, int length,
-                             std::vector<ReceivedItem> &items, int maxItems) {
+BlockTaken TakeSerialBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                           std::vector<ReceivedItem> &items, int maxItems) {
     return TakeBlock(Road::Serial, frameBuf, frameLen, data, length, items, maxItems);
 }
 
-SkippedItems TakeUdpBlock(char *frameBuf, int &frameLen, const char *data, int length,
-                          std::vector<ReceivedItem> &items, int maxItems) {
+BlockTaken TakeUdpBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                        std::vector<ReceivedItem> &items, int maxItems) {
     return TakeBlock(Road::Udp, frameBuf, frameLen, data, length, items, maxItems);
 }
 
@@ -154,7 +151,6 @@ UdpFrame DecodeUdpFrame(const char *text, int length) {
 FrameDisplay SerialDisplay(const ReceivedItem &item, const DisplayContext &context) {
     if (item.kind == ReceivedItem::Ack) return AckDisplay(context);
     FrameDisplay display;
-    display.connected = true;
     DecodedEvent event = DecodeSerialFrame(item.text.data(), (int)item.text.size());
     if (!event.decoded) return display;
     if (event.kind == 15) {

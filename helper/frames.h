@@ -40,23 +40,28 @@ struct ReceivedItem {
     std::string text;
 };
 
-// The items a block gave beyond the most that may be kept: the oldest of the block, counted but never
-// built (every byte still moves the frame text on).
-struct SkippedItems {
-    int items = 0;
-    int frameEnds = 0; // how many of them ended a frame; the others were acknowledgements
+// Where received bytes came from: a board's serial port, or a UDP datagram.
+enum class Road { Serial, Udp };
+
+// What taking one block gave besides the items it kept.
+struct BlockTaken {
+    // The block's oldest items beyond the most that may be kept: counted, never built (every byte still
+    // moves the frame text on).
+    int skipped = 0;
+    // A "}" in the block ended a frame, whether its item was kept or skipped.
+    bool frameEnded = false;
 };
 
 // Serial road: "{" empties the text, "}" ends a frame (the text stays), "!" is an acknowledgement,
 // any other byte is stored while fewer than 1000 are. Only a "{" empties the text, so a frame may come
 // split over several blocks. At most maxItems items are appended: the newest of the block.
-SkippedItems TakeSerialBlock(char *frameBuf, int &frameLen, const char *data, int length,
-                             std::vector<ReceivedItem> &items, int maxItems = INT_MAX);
+BlockTaken TakeSerialBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                           std::vector<ReceivedItem> &items, int maxItems = INT_MAX);
 // UDP road: the same, except that a "}" also counts its NUL as a character of the text (a frame that
 // follows without a "{" carries it inside); that count stops at 1000 like any other character, so a
 // run of "}" never moves the text past the buffer's end.
-SkippedItems TakeUdpBlock(char *frameBuf, int &frameLen, const char *data, int length,
-                          std::vector<ReceivedItem> &items, int maxItems = INT_MAX);
+BlockTaken TakeUdpBlock(char *frameBuf, int &frameLen, const char *data, int length,
+                        std::vector<ReceivedItem> &items, int maxItems = INT_MAX);
 
 // ---- Decoding -----------------------------------------------------------------------------------
 
@@ -110,9 +115,9 @@ struct DisplayContext {
     std::optional<int32_t> eventFilter; // "Event filter": none while the text is empty
 };
 
-// The changes one item makes; a field without a value is left alone.
+// The changes one item makes; a field without a value is left alone. (That a serial frame came at all,
+// which says "Connected", is the mailbox's to tell: it holds for the frames a flood drops too.)
 struct FrameDisplay {
-    bool connected = false; // status "Connected" in green, and the receive watchdog back to 0
     bool storePeer = false; // UDP: the datagram's sender becomes the peer address
     std::optional<std::string> device;
     std::optional<std::string> discrEvId, discrLastEvent;
@@ -120,8 +125,8 @@ struct FrameDisplay {
     std::vector<ConsoleLine> console;
 };
 
-// A frame of a length that carries no event shows no event: on the serial road it sets only the
-// status, on the UDP road (when its source id passes the filter) only the device id.
+// A frame of a length that carries no event shows no event: on the UDP road (when its source id passes
+// the filter) it shows only the device id.
 FrameDisplay SerialDisplay(const ReceivedItem &item, const DisplayContext &context);
 // A UDP frame without a readable source id, or whose source id the filter does not admit, shows
 // nothing at all.

@@ -1,18 +1,19 @@
 #include "mailbox.h"
 
 #include <algorithm>
+#include <utility>
 
 ReceivedMailbox::ReceivedMailbox(int bound) : bound_(std::max(1, bound)) {}
 
-bool ReceivedMailbox::Post(ReceivedRoad road, std::vector<ReceivedItem> &items, const SkippedItems &skipped,
+bool ReceivedMailbox::Post(Road road, std::vector<ReceivedItem> &items, const BlockTaken &block,
                            udp_address sender) {
     std::lock_guard<std::mutex> hold(lock_);
     const bool wasEmpty = waiting_.empty();
-    NoteDropped((uint64_t)skipped.items, road == RoadSerial && skipped.frameEnds > 0);
+    NoteDropped((uint64_t)block.skipped);
+    if (road == Road::Serial && block.frameEnded) serialFrameArrived_ = true;
     for (ReceivedItem &item : items) {
         if (waiting_.size() >= (size_t)bound_) {
-            const PostedItem &oldest = waiting_.front();
-            NoteDropped(1, oldest.road == RoadSerial && oldest.item.kind == ReceivedItem::FrameEnd);
+            NoteDropped(1);
             waiting_.pop_front();
         }
         waiting_.push_back(PostedItem{road, std::move(item), sender});
@@ -31,10 +32,8 @@ ReceivedMailbox::Taken ReceivedMailbox::Take(std::vector<PostedItem> &out, size_
     }
     Taken taken;
     taken.waiting = waiting_.size();
-    taken.dropped = droppedSinceTake_;
-    taken.serialFrameDropped = serialFrameDroppedSinceTake_;
-    droppedSinceTake_ = 0;
-    serialFrameDroppedSinceTake_ = false;
+    taken.dropped = std::exchange(droppedSinceTake_, 0);
+    taken.serialFrameArrived = std::exchange(serialFrameArrived_, false);
     return taken;
 }
 
@@ -48,10 +47,9 @@ uint64_t ReceivedMailbox::Dropped() const {
     return dropped_;
 }
 
-void ReceivedMailbox::NoteDropped(uint64_t count, bool serialFrame) {
+void ReceivedMailbox::NoteDropped(uint64_t count) {
     dropped_ += count;
     droppedSinceTake_ += count;
-    serialFrameDroppedSinceTake_ = serialFrameDroppedSinceTake_ || serialFrame;
 }
 
 uint64_t DropReport::Note(uint64_t dropped, Clock::time_point now) {

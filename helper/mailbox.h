@@ -25,10 +25,8 @@
 // board's real rates nothing waits anywhere near this long.
 constexpr int ReceivedItemsMax = 1000;
 
-enum ReceivedRoad { RoadSerial, RoadUdp };
-
 struct PostedItem {
-    ReceivedRoad road;
+    Road road;
     ReceivedItem item;
     udp_address sender; // UDP: the sender of the datagram the item came in
 };
@@ -39,16 +37,18 @@ class ReceivedMailbox {
     ReceivedMailbox(const ReceivedMailbox &) = delete;
     ReceivedMailbox &operator=(const ReceivedMailbox &) = delete;
 
-    // A reader thread's items, in arrival order; skipped are those that taking the block already left
-    // out (counted as dropped). The items are moved out, the vector is left for the caller to clear.
-    // True when the mailbox was empty before: the caller wakes the GUI thread.
-    bool Post(ReceivedRoad road, std::vector<ReceivedItem> &items, const SkippedItems &skipped,
+    // A reader thread's items, in arrival order, and what taking their block told besides (the items
+    // it skipped count as dropped). The items are moved out, the vector is left for the caller to
+    // clear. True when the mailbox was empty before: the caller wakes the GUI thread.
+    bool Post(Road road, std::vector<ReceivedItem> &items, const BlockTaken &block,
               udp_address sender = udp_address{0, 0});
 
     struct Taken {
-        size_t waiting = 0;              // items still waiting after this take
-        uint64_t dropped = 0;            // items dropped since the previous take
-        bool serialFrameDropped = false; // one of them ended a frame on the serial road
+        size_t waiting = 0;   // items still waiting after this take
+        uint64_t dropped = 0; // items dropped since the previous take
+        // A frame ended on the serial road since the previous take, whether it waits, was taken or
+        // was dropped: the board is alive even when a flood keeps its frames from the window.
+        bool serialFrameArrived = false;
     };
     // The oldest waiting items, at most max of them, into out (emptied first).
     Taken Take(std::vector<PostedItem> &out, size_t max);
@@ -59,7 +59,7 @@ class ReceivedMailbox {
     uint64_t Dropped() const;
 
   private:
-    void NoteDropped(uint64_t count, bool serialFrame);
+    void NoteDropped(uint64_t count);
 
     const int bound_;
     // Guards all that follows: the reader threads append, the GUI thread takes and reads the counts.
@@ -68,7 +68,7 @@ class ReceivedMailbox {
     size_t highWater_ = 0;
     uint64_t dropped_ = 0;
     uint64_t droppedSinceTake_ = 0;
-    bool serialFrameDroppedSinceTake_ = false;
+    bool serialFrameArrived_ = false;
 };
 
 // When a flood drops items, the debug console says so, with the count, at most once a second.

@@ -124,27 +124,29 @@ TEST(HelperFrameAssembly, ABlockKeepsItsNewestItemsUpToTheMost) {
         std::string block;
         int max;
         std::vector<std::string> items;
-        int skipped, skippedFrameEnds;
+        int skipped;
+        bool frameEnded; // kept or skipped
         std::string textAfter;
     } cases[] = {
-        {"fewer than the most: all", false, "{8012}!", 2, {"8012", "!"}, 0, 0, "8012"},
-        {"the newest three", false, "{8012}}!}", 3, {"8012", "!", "8012"}, 1, 1, "8012"},
-        {"an acknowledgement among the skipped", false, "!{8012}!}", 1, {"8012"}, 3, 1, "8012"},
-        {"none kept, the text still moves on", false, "{80}12", 0, {}, 1, 1, "8012"},
-        {"udp: each skipped } still counts its NUL", true, "{0A}}}", 1, {"0A\0\0"s}, 2, 2, "0A\0\0\0"s},
+        {"fewer than the most: all", false, "{8012}!", 2, {"8012", "!"}, 0, true, "8012"},
+        {"the newest three", false, "{8012}}!}", 3, {"8012", "!", "8012"}, 1, true, "8012"},
+        {"an acknowledgement among the skipped", false, "!{8012}!}", 1, {"8012"}, 3, true, "8012"},
+        {"none kept, the text still moves on", false, "{80}12", 0, {}, 1, true, "8012"},
+        {"acknowledgements end no frame", false, "{80!!!", 1, {"!"}, 2, false, "80"},
+        {"udp: each skipped } still counts its NUL", true, "{0A}}}", 1, {"0A\0\0"s}, 2, true, "0A\0\0\0"s},
     };
     for (const Case &c : cases) {
         FrameBuffer f{};
         std::vector<ReceivedItem> items;
-        SkippedItems skipped =
+        BlockTaken taken =
             c.udp ? TakeUdpBlock(f.text, f.length, c.block.data(), (int)c.block.size(), items, c.max)
                   : TakeSerialBlock(f.text, f.length, c.block.data(), (int)c.block.size(), items, c.max);
         std::vector<std::string> got;
         for (const ReceivedItem &item : items)
             got.push_back(item.kind == ReceivedItem::Ack ? "!" : item.text);
         EXPECT_EQ(c.items, got) << c.name;
-        EXPECT_EQ(c.skipped, skipped.items) << c.name;
-        EXPECT_EQ(c.skippedFrameEnds, skipped.frameEnds) << c.name;
+        EXPECT_EQ(c.skipped, taken.skipped) << c.name;
+        EXPECT_EQ(c.frameEnded, taken.frameEnded) << c.name;
         EXPECT_EQ(c.textAfter, std::string(f.text, (size_t)f.length)) << c.name;
     }
 
@@ -152,9 +154,9 @@ TEST(HelperFrameAssembly, ABlockKeepsItsNewestItemsUpToTheMost) {
     FrameBuffer f{};
     std::string datagram = "{" + std::string(1200, '7') + std::string(65536, '}');
     std::vector<ReceivedItem> items;
-    SkippedItems skipped = TakeUdpBlock(f.text, f.length, datagram.data(), (int)datagram.size(), items, 1000);
+    BlockTaken taken = TakeUdpBlock(f.text, f.length, datagram.data(), (int)datagram.size(), items, 1000);
     EXPECT_EQ(1000u, items.size());
-    EXPECT_EQ(65536 - 1000, skipped.items);
+    EXPECT_EQ(65536 - 1000, taken.skipped);
     EXPECT_EQ(std::string(1000, '7'), items.back().text);
 }
 
@@ -278,7 +280,6 @@ TEST(HelperFrameDisplay, SerialFramesByPage) {
     indication.page = PageIndication;
 
     FrameDisplay d = ShowOne(false, "8012", discr);
-    EXPECT_TRUE(d.connected);
     EXPECT_EQ("18", Or(d.discrEvId));
     EXPECT_EQ("{8012}", Or(d.discrLastEvent));
     EXPECT_EQ("(unchanged)", Or(d.numEvId));
@@ -296,10 +297,9 @@ TEST(HelperFrameDisplay, SerialFramesByPage) {
     numFiltered.eventFilter = 5;
     EXPECT_EQ("291", Or(ShowOne(false, "A0050123", numFiltered).numCurrentValue));
 
-    // Numeric events on DiscrCtrls, discrete ones on NumCtrls, anything on the other pages: the status only.
+    // Numeric events on DiscrCtrls, discrete ones on NumCtrls, anything on the other pages: nothing.
     for (auto [text, context] : {std::pair{"A0050123", discr}, {"8012", num}, {"8012", indication}}) {
         d = ShowOne(false, text, context);
-        EXPECT_TRUE(d.connected);
         EXPECT_FALSE(d.discrEvId || d.discrLastEvent || d.numEvId || d.numLastEvent || d.numCurrentValue ||
                      d.device || !d.console.empty())
             << text << " on page " << context.page;
@@ -325,17 +325,16 @@ TEST(HelperFrameDisplay, DetectionAnswerAndAcknowledgements) {
 
 TEST(HelperFrameDisplay, UndecodedLengthsShowNoEvent) {
     DisplayContext context;
-    // Serial: the status only, also right after a decoded frame of the same block.
+    // Serial: nothing, also right after a decoded frame of the same block.
     for (std::string text : {"80120"s, ""s, std::string(1000, '8')}) {
         FrameDisplay d = ShowOne(false, text, context);
-        EXPECT_TRUE(d.connected);
         EXPECT_FALSE(d.discrEvId || d.discrLastEvent || d.device || !d.console.empty()) << text;
     }
     EXPECT_EQ("<14>{812}  18\n<7>", Console(false, "{812}45}", context));
     // UDP: the source id only.
     FrameDisplay d = ShowOne(true, "00801200", context);
     EXPECT_EQ("0", Or(d.device));
-    EXPECT_FALSE(d.discrEvId || d.discrLastEvent || !d.console.empty() || d.connected);
+    EXPECT_FALSE(d.discrEvId || d.discrLastEvent || !d.console.empty());
 }
 
 TEST(HelperFrameDisplay, UdpFramesWithTheIdFilter) {
@@ -347,7 +346,6 @@ TEST(HelperFrameDisplay, UdpFramesWithTheIdFilter) {
     FrameDisplay d = ShowOne(true, "0A812", filter10);
     EXPECT_EQ("10", Or(d.device));
     EXPECT_TRUE(d.storePeer);
-    EXPECT_FALSE(d.connected);
     EXPECT_EQ("18", Or(d.discrEvId));
     EXPECT_EQ("{0A812}", Or(d.discrLastEvent));
     EXPECT_EQ("<14>{0A812}  18\n<7>", Console(true, "{0A812}", filter10));

@@ -25,43 +25,55 @@ std::vector<ReceivedItem> Frames(const std::vector<std::string> &texts) {
 // A step of the table: a post (items of one road, wake expected) or a take (what comes out).
 struct Step {
     bool take;
-    ReceivedRoad road;
+    Road road;
     std::vector<std::string> texts; // posted, or taken with a "u:" in front of the UDP ones
     int skipped;                    // posted: items that taking the block left out (frame ends)
     bool wake;                      // posted: the GUI thread must be woken
     size_t max;                     // taken: at most
     size_t waiting;                 // taken: left waiting
     uint64_t dropped;               // taken: dropped since the previous take
-    bool serialFrameDropped;
+    bool serialFrameArrived;
 };
 
-Step PostStep(ReceivedRoad road, std::vector<std::string> texts, bool wake, int skipped = 0) {
+Step PostStep(Road road, std::vector<std::string> texts, bool wake, int skipped = 0) {
     return Step{false, road, std::move(texts), skipped, wake, 0, 0, 0, false};
 }
 Step TakeStep(size_t max, std::vector<std::string> texts, size_t waiting, uint64_t dropped,
-              bool serialFrameDropped) {
-    return Step{true, RoadSerial, std::move(texts), 0, false, max, waiting, dropped, serialFrameDropped};
+              bool serialFrameArrived) {
+    return Step{true, Road::Serial, std::move(texts), 0, false, max, waiting, dropped, serialFrameArrived};
+}
+
+// The block a step's items came in, as taking it tells: its skipped items ended frames.
+BlockTaken BlockOf(const Step &s) {
+    BlockTaken block{s.skipped, s.skipped > 0};
+    for (const std::string &text : s.texts)
+        block.frameEnded = block.frameEnded || text != "!";
+    return block;
 }
 
 } // namespace
 
 TEST(HelperMailbox, KeepsTheNewestUpToItsBoundInArrivalOrder) {
     const std::vector<Step> steps = {
-        PostStep(RoadSerial, {"8012", "!"}, true),
-        PostStep(RoadUdp, {"00812"}, false),
-        TakeStep(10, {"8012", "!", "u:00812"}, 0, 0, false),
+        PostStep(Road::Serial, {"8012", "!"}, true),
+        PostStep(Road::Udp, {"00812"}, false),
+        TakeStep(10, {"8012", "!", "u:00812"}, 0, 0, true),
         // Empty again: the next reader wakes the GUI thread. Past the bound the oldest go first.
-        PostStep(RoadSerial, {"8001", "8002"}, true),
-        PostStep(RoadUdp, {"00803", "00804"}, false),
+        PostStep(Road::Serial, {"8001", "8002"}, true),
+        PostStep(Road::Udp, {"00803", "00804"}, false),
         TakeStep(2, {"8002", "u:00803"}, 1, 1, true),
-        // Only acknowledgements and UDP frames dropped: the serial road did not lose a frame.
-        PostStep(RoadSerial, {"!"}, false),
-        PostStep(RoadUdp, {"00805", "00806", "00807"}, false),
+        // Only acknowledgements and UDP frames: the serial road sent no frame.
+        PostStep(Road::Serial, {"!"}, false),
+        PostStep(Road::Udp, {"00805", "00806", "00807"}, false),
         TakeStep(10, {"u:00805", "u:00806", "u:00807"}, 0, 2, false),
         // A block longer than the bound arrives already cut: its skipped items count as dropped.
-        PostStep(RoadSerial, {"8010", "8011", "8012"}, true, 5),
+        PostStep(Road::Serial, {"8010", "8011", "8012"}, true, 5),
         TakeStep(1, {"8010"}, 2, 5, true),
         TakeStep(1, {"8011"}, 1, 0, false),
+        // A serial frame that a UDP flood drops before the window takes it still came from the board.
+        PostStep(Road::Serial, {"8020"}, false),
+        PostStep(Road::Udp, {"00821", "00822", "00823"}, false),
+        TakeStep(10, {"u:00821", "u:00822", "u:00823"}, 0, 2, true),
     };
     ReceivedMailbox box(3);
     uint64_t dropped = 0;
@@ -69,8 +81,7 @@ TEST(HelperMailbox, KeepsTheNewestUpToItsBoundInArrivalOrder) {
         const Step &s = steps[i];
         if (!s.take) {
             std::vector<ReceivedItem> items = Frames(s.texts);
-            SkippedItems skipped{s.skipped, s.skipped};
-            EXPECT_EQ(s.wake, box.Post(s.road, items, skipped, udp_address{0x7F000001, (uint16_t)i}))
+            EXPECT_EQ(s.wake, box.Post(s.road, items, BlockOf(s), udp_address{0x7F000001, (uint16_t)i}))
                 << "step " << i;
             continue;
         }
@@ -79,16 +90,16 @@ TEST(HelperMailbox, KeepsTheNewestUpToItsBoundInArrivalOrder) {
         std::vector<std::string> texts;
         for (const PostedItem &p : out) {
             std::string text = p.item.kind == ReceivedItem::Ack ? "!" : p.item.text;
-            texts.push_back(p.road == RoadUdp ? "u:" + text : text);
+            texts.push_back(p.road == Road::Udp ? "u:" + text : text);
             // Each UDP item carries the sender of its own datagram.
-            if (p.road == RoadUdp) {
+            if (p.road == Road::Udp) {
                 EXPECT_EQ(0x7F000001u, p.sender.host) << "step " << i;
             }
         }
         EXPECT_EQ(s.texts, texts) << "step " << i;
         EXPECT_EQ(s.waiting, taken.waiting) << "step " << i;
         EXPECT_EQ(s.dropped, taken.dropped) << "step " << i;
-        EXPECT_EQ(s.serialFrameDropped, taken.serialFrameDropped) << "step " << i;
+        EXPECT_EQ(s.serialFrameArrived, taken.serialFrameArrived) << "step " << i;
         dropped += taken.dropped;
     }
     EXPECT_EQ(dropped, box.Dropped());
@@ -98,8 +109,8 @@ TEST(HelperMailbox, KeepsTheNewestUpToItsBoundInArrivalOrder) {
 TEST(HelperMailbox, UdpSendersStayWithTheirItems) {
     ReceivedMailbox box(10);
     std::vector<ReceivedItem> first = Frames({"00801"}), second = Frames({"00802", "00803"});
-    box.Post(RoadUdp, first, {}, udp_address{0x0A000001, 50001});
-    box.Post(RoadUdp, second, {}, udp_address{0x0A000002, 50002});
+    box.Post(Road::Udp, first, {}, udp_address{0x0A000001, 50001});
+    box.Post(Road::Udp, second, {}, udp_address{0x0A000002, 50002});
     std::vector<PostedItem> out;
     box.Take(out, 10);
     ASSERT_EQ(3u, out.size());
@@ -119,7 +130,7 @@ TEST(HelperMailbox, TwoReadersAndTheGuiThreadLoseNoWakeUp) {
     bool wake = false;
     std::atomic<int> readersLeft{2};
 
-    auto reader = [&](ReceivedRoad road) {
+    auto reader = [&](Road road) {
         std::vector<ReceivedItem> items;
         for (int i = 0; i < perRoad;) {
             int block = 1 + i % 7;
@@ -137,7 +148,7 @@ TEST(HelperMailbox, TwoReadersAndTheGuiThreadLoseNoWakeUp) {
         woken.notify_one();
     };
 
-    std::thread serial(reader, RoadSerial), udp(reader, RoadUdp);
+    std::thread serial(reader, Road::Serial), udp(reader, Road::Udp);
     int last[2] = {-1, -1};
     uint64_t taken = 0, dropped = 0;
     bool ordered = true;
@@ -155,8 +166,9 @@ TEST(HelperMailbox, TwoReadersAndTheGuiThreadLoseNoWakeUp) {
             dropped += t.dropped;
             for (const PostedItem &p : out) {
                 int n = std::stoi(p.item.text);
-                ordered = ordered && n > last[p.road];
-                last[p.road] = n;
+                int &lastOfRoad = last[p.road == Road::Serial ? 0 : 1];
+                ordered = ordered && n > lastOfRoad;
+                lastOfRoad = n;
                 taken++;
             }
         } while (t.waiting > 0);
@@ -173,7 +185,7 @@ TEST(HelperMailbox, TwoReadersAndTheGuiThreadLoseNoWakeUp) {
     EXPECT_EQ(box.Dropped(), dropped);
     EXPECT_LE(box.HighWater(), (size_t)bound);
     // The newest item is never the one dropped: the last that either reader posted was shown.
-    EXPECT_TRUE(last[RoadSerial] == perRoad - 1 || last[RoadUdp] == perRoad - 1) << last[0] << " " << last[1];
+    EXPECT_TRUE(last[0] == perRoad - 1 || last[1] == perRoad - 1) << last[0] << " " << last[1];
 }
 
 TEST(HelperMailbox, DroppedItemsAreReportedAtMostOnceASecond) {
