@@ -82,7 +82,7 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     for (int axis = 0; axis < AxisCount; ++axis)
         AxisValueTextCtrls[axis] = TextCtrlAxisValue[axis];
     SetTitle(_("TARVIK Config Helper 0.3.0"));
-    SetStatus(StatusChange::Disconnected);
+    SetStatus(LinkStatus::Disconnected);
     ticksSinceFrame = 0;
     RefreshPortList();
     LoadSettings();

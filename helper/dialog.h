@@ -412,7 +412,7 @@ class keltoDialog : public wxDialog {
     void OnTimerResetTrigger(wxTimerEvent &event);
     void OnIdleShowReceived(wxIdleEvent &event);
 
-    void SetStatus(StatusChange status);
+    void SetStatus(LinkStatus status);
     DisplayContext CurrentDisplayContext() const;
     void ApplyDisplay(const FrameDisplay &display);
     void ShowPosted(const PostedItem &posted, const DisplayContext &context);

@@ -21,11 +21,10 @@
 #include <wx/textctrl.h>
 
 // Every change of the link status label, from the one table of its looks.
-void keltoDialog::SetStatus(StatusChange status) {
-    const StatusLook *look = LookOfStatus(status);
-    if (!look) return;
-    const wxString text = _(look->text);
-    StaticTextStatus->SetForegroundColour(wxColour(look->red, look->green, look->blue));
+void keltoDialog::SetStatus(LinkStatus status) {
+    const StatusLook look = LookOfStatus(status);
+    const wxString text = _(look.text);
+    StaticTextStatus->SetForegroundColour(wxColour(look.red, look.green, look.blue));
     // Every frame says "Connected" again: the label is laid out anew only when it changes.
     if (StaticTextStatus->GetLabel() != text) StaticTextStatus->SetLabel(text);
     StaticTextStatus->Refresh();
@@ -39,7 +38,7 @@ wxSizer *keltoDialog::BuildDeviceColumn() {
     column->Add(StaticText1, 1, wxALL | wxALIGN_CENTER, 1);
     TextCtrlDevice = NewNumber(this, IDN(ID_TEXTCTRL22), wxSize(32, 21), Widest::Id);
     column->Add(TextCtrlDevice, 1, wxALL | wxALIGN_CENTER, 0);
-    StaticTextStatus = NewLabel(this, IDN(ID_STATICTEXT2), _(LookOfStatus(StatusChange::Disconnected)->text));
+    StaticTextStatus = NewLabel(this, IDN(ID_STATICTEXT2), _(LookOfStatus(LinkStatus::Disconnected).text));
     StaticTextStatus->SetFont(SwissFont(wxFONTWEIGHT_BOLD));
     column->Add(StaticTextStatus, 1, wxALL | wxALIGN_CENTER, 0);
     StaticLine7 = NewLine(this, IDN(ID_STATICLINE7));
@@ -183,7 +182,7 @@ void keltoDialog::OnButtonRefreshListClick(wxCommandEvent &) {
 }
 
 void keltoDialog::OnButtonOpenClick(wxCommandEvent &) {
-    SetStatus(StatusChange::Disconnected);
+    SetStatus(LinkStatus::Disconnected);
     serial.SetCallback(OnSerialData);
     std::string port = LocaleBytes(ComboBoxPort->GetValue());
     int32_t baud = 0;
@@ -204,7 +203,7 @@ void keltoDialog::OnButtonOpenClick(wxCommandEvent &) {
 }
 
 void keltoDialog::OnButtonResetClick(wxCommandEvent &) {
-    SetStatus(StatusChange::Disconnected);
+    SetStatus(LinkStatus::Disconnected);
     ticksSinceFrame = 0;
     PollCountdown = PollStartCountdown;
     serial.DtrOff();
@@ -217,7 +216,7 @@ void keltoDialog::OnTimerResetTrigger(wxTimerEvent &) {
 }
 
 void keltoDialog::OnButtonCloseClick(wxCommandEvent &) {
-    SetStatus(StatusChange::Disconnected);
+    SetStatus(LinkStatus::Disconnected);
     PollCountdown = 0;
     ButtonClose->Disable();
     ButtonOpen->Enable();

@@ -4,6 +4,8 @@
 
 #include "numbers.h"
 
+#include <optional>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -104,7 +106,7 @@ void keltoDialog::OnTimerPollTrigger(wxTimerEvent &) {
         send(LedFrame, length, TestFrameLine(LedFrame));
     }
     if (action.detect) send(DetectRequest, DetectRequestSize, DetectLine());
-    SetStatus(PollWatchdog(writes, failed, ticksSinceFrame));
+    if (std::optional<LinkStatus> status = PollWatchdog(writes, failed, ticksSinceFrame)) SetStatus(*status);
 }
 
 // The fields of page "Indication" that say what test data goes where: a number that is none counts as 0.

@@ -72,7 +72,7 @@ bool keltoDialog::ShowReceived() {
         // are still shown after it, but a closed port is not "Connected" for them, and no watchdog
         // would say "Disconnected" again.
         if (taken.serialFrameArrived && PollCountdown != 0) {
-            SetStatus(StatusChange::Connected);
+            SetStatus(LinkStatus::Connected);
             ticksSinceFrame = 0;
         }
         if (uint64_t report = droppedReport.Note(taken.dropped, std::chrono::steady_clock::now())) {

@@ -245,21 +245,20 @@ PollAction PollStep(int &countdown, int &tick, int page) {
     return action;
 }
 
-StatusChange PollWatchdog(int writes, int failedWrites, int &ticksSinceFrame) {
-    if (writes > 0 && failedWrites > 0) return StatusChange::CommError;
+std::optional<LinkStatus> PollWatchdog(int writes, int failedWrites, int &ticksSinceFrame) {
+    if (writes > 0 && failedWrites > 0) return LinkStatus::CommError;
     if (ticksSinceFrame < INT_MAX) ticksSinceFrame++;
-    return ticksSinceFrame == SilentTicksDisconnected ? StatusChange::Disconnected : StatusChange::None;
+    if (ticksSinceFrame == SilentTicksDisconnected) return LinkStatus::Disconnected;
+    return std::nullopt;
 }
 
-const StatusLook *LookOfStatus(StatusChange status) {
-    static const StatusLook looks[] = {
-        {StatusChange::Connected, "Connected", 0, 176, 0},
-        {StatusChange::CommError, "Comm.Error", 255, 0, 0},
-        {StatusChange::Disconnected, "Disconnected", 128, 128, 0},
-    };
-    for (const StatusLook &look : looks)
-        if (look.status == status) return &look;
-    return nullptr;
+StatusLook LookOfStatus(LinkStatus status) {
+    switch (status) {
+    case LinkStatus::Connected: return {"Connected", 0, 176, 0};
+    case LinkStatus::CommError: return {"Comm.Error", 255, 0, 0};
+    case LinkStatus::Disconnected: break;
+    }
+    return {"Disconnected", 128, 128, 0};
 }
 
 ConsoleLine TestFrameLine(const char *frame) {

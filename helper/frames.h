@@ -187,21 +187,21 @@ struct PollAction {
 // "Indication" and "Discrete Indic" (the 7-segment frame first).
 PollAction PollStep(int &countdown, int &tick, int page);
 
-enum class StatusChange { None, Connected, CommError, Disconnected };
+// The board's link as the status label shows it.
+enum class LinkStatus { Connected, CommError, Disconnected };
 
-// What the link status label shows in each state: its text, and its colour as red, green, blue. None
-// has no look: the label stays as it is.
+// What the label shows in each state: its text, and its colour as red, green, blue.
 struct StatusLook {
-    StatusChange status;
     const char *text;
     unsigned char red, green, blue;
 };
-const StatusLook *LookOfStatus(StatusChange status);
+StatusLook LookOfStatus(LinkStatus status);
 
 // After an active tick's writes: any failed write shows "Comm.Error" and the tick does not count
 // (also when a later write of the same tick went through); otherwise the tick counts towards the
-// silence, which shows "Disconnected" once, on reaching SilentTicksDisconnected.
-StatusChange PollWatchdog(int writes, int failedWrites, int &ticksSinceFrame);
+// silence, which shows "Disconnected" once, on reaching SilentTicksDisconnected. Nothing: the label
+// stays as it is.
+std::optional<LinkStatus> PollWatchdog(int writes, int failedWrites, int &ticksSinceFrame);
 
 // The console line of a sent test frame (its text up to the NUL), and of the detection request.
 ConsoleLine TestFrameLine(const char *frame);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -530,14 +531,14 @@ TEST(HelperPoll, DiscreteGridMirror) {
 TEST(HelperPoll, Watchdog) {
     int ticks = 0;
     for (int n = 1; n <= 25; n++)
-        EXPECT_EQ(n == 20 ? StatusChange::Disconnected : StatusChange::None,
+        EXPECT_EQ(n == 20 ? std::optional(LinkStatus::Disconnected) : std::nullopt,
                   PollWatchdog(n % 10 == 0, 0, ticks))
             << n;
     EXPECT_EQ(25, ticks);
     // A failed write shows "Comm.Error" and does not count, even when the tick's LED write went through.
     ticks = 19;
-    EXPECT_EQ(StatusChange::CommError, PollWatchdog(2, 1, ticks));
+    EXPECT_EQ(LinkStatus::CommError, PollWatchdog(2, 1, ticks));
     EXPECT_EQ(19, ticks);
-    EXPECT_EQ(StatusChange::CommError, PollWatchdog(1, 1, ticks));
-    EXPECT_EQ(StatusChange::Disconnected, PollWatchdog(2, 0, ticks));
+    EXPECT_EQ(LinkStatus::CommError, PollWatchdog(1, 1, ticks));
+    EXPECT_EQ(LinkStatus::Disconnected, PollWatchdog(2, 0, ticks));
 }
