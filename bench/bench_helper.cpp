@@ -26,6 +26,7 @@
 #include "board_emu.h"
 #include "debug_console.h"
 #include "dialog.h"
+#include "udp_sender.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,10 +53,6 @@
 #include <wx/evtloop.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -420,19 +417,12 @@ class Bench {
     void FloodUdp(std::atomic<bool> &stop) {
         floodSent_ = 0;
         floodUnit_ = "datagrams";
-        int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        struct sockaddr_in to = {};
-        to.sin_family = AF_INET;
-        to.sin_port = htons((uint16_t)udpPort_);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd >= 0 && connect(fd, (struct sockaddr *)&to, sizeof to) == 0) {
-            char datagram[16];
-            for (unsigned i = 0; !stop; i++) {
-                snprintf(datagram, sizeof datagram, "{008%02X}", i & 0xFF);
-                if (send(fd, datagram, strlen(datagram), 0) > 0) floodSent_++;
-            }
+        udp_loopback_source source(udpPort_);
+        char datagram[16];
+        for (unsigned i = 0; source.ready() && !stop; i++) {
+            snprintf(datagram, sizeof datagram, "{008%02X}", i & 0xFF);
+            if (source.send(datagram, (int)strlen(datagram)) > 0) floodSent_++;
         }
-        if (fd >= 0) close(fd);
     }
 
     double CpuPercent(long before, Clock::time_point start) {

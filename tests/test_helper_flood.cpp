@@ -9,13 +9,11 @@
 #include "helper_dialog_test.h"
 #include "helper_udp_port.h"
 #include "test_support.h"
+#include "udp_sender.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,30 +115,6 @@ class Flood {
     std::thread watch_;
     long baseKb_ = 0;
     std::atomic<long> peakGrowthKb_{0};
-};
-
-// Datagrams to the loopback address from one socket, as fast as it sends them.
-class UdpSource {
-  public:
-    explicit UdpSource(int port) : fd_(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)) {
-        struct sockaddr_in to = {};
-        to.sin_family = AF_INET;
-        to.sin_port = htons((uint16_t)port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = fd_ >= 0 && connect(fd_, (struct sockaddr *)&to, sizeof to) == 0;
-    }
-    ~UdpSource() {
-        if (fd_ >= 0) close(fd_);
-    }
-    bool Send(const std::string &datagram) {
-        // Nobody receiving yet (or any more) refuses a datagram now and then: the flood goes on.
-        return connected_ && (send(fd_, datagram.data(), datagram.size(), 0) >= 0 || errno == ECONNREFUSED);
-    }
-    bool Connected() const { return connected_; }
-
-  private:
-    int fd_;
-    bool connected_ = false;
 };
 
 // What a window manager sends to a window whose close box was clicked.
@@ -342,13 +316,13 @@ class HelperFlood : public HelperProgramTest {
 
 TEST_F(HelperFlood, UdpAtFullRateTheWindowAnswersAndQuitEndsIt) {
     int port = StartUdp();
-    UdpSource source(port);
-    ASSERT_TRUE(source.Connected());
+    udp_loopback_source source(port);
+    ASSERT_TRUE(source.ready());
     std::atomic<int> sent{0};
     auto flood = [&] {
         char datagram[16];
         snprintf(datagram, sizeof datagram, "{008%02X}", sent++ & 0xFF);
-        return source.Send(datagram);
+        return source.send(datagram, (int)strlen(datagram)) >= 0;
     };
     FloodClickThenEnd(flood, false);
     ExpectAnsweredInTime();
