@@ -1,8 +1,9 @@
 // The configuration text that the helper's "Add ... section" buttons append to "Result section for ini
-// file": the comment block made from "Remarks" and the control, indication and axis sections, composed
-// from the values a page's controls hold. No window and no I/O here: the dialog's handlers read their
-// controls into the page records below (texts as UTF-8, selections as the controls report them), call
-// the writer and append its pieces to the result text one by one, in order.
+// file": the control, indication and axis sections, composed from the values a page's controls hold,
+// and the rules of the comment block made from "Remarks" ahead of them. No window and no I/O here: the
+// dialog's handlers read their controls into the page records below (texts as UTF-8, selections as the
+// controls report them), append the comment block, call the writer and append its pieces to the result
+// text one by one, in order.
 //
 // Every line ends with "\r\n", the users' line end in the hub's "tarvik.ini". Numbers are written with
 // "." whatever the locale, so the text reads the same on every machine.
@@ -26,13 +27,6 @@ extern const int SizeValues[4];
 
 // The pieces a writer appends, in order; their concatenation is the text the user sees.
 typedef std::vector<std::string> SectionPieces;
-
-std::string JoinPieces(const SectionPieces &pieces);
-
-struct Remarks {
-    std::string text;               // the whole text, for the placeholder test
-    std::vector<std::string> lines; // each line as the text control reports it, without its line break
-};
 
 // "DiscrCtrls": the fields "Add control section" reads there.
 struct DiscreteControlPage {
@@ -90,6 +84,7 @@ struct AxisPage {
     bool hasCenter = false; // "Has center:"
 };
 
+// The comment block's rules, which the dialog follows as it writes the block from "Remarks".
 // The length in characters of the longest line; 0 when there is no line.
 int LongestLineLength(const std::vector<std::string> &lines);
 // What AppendCharLine appends: count copies of c and "\r\n" ("\r\n" alone for a count of 0 or less).
@@ -101,22 +96,14 @@ bool HasCommentBlock(const std::string &remarks, int longestLine, bool placehold
 int CommentFrameWidth(int longestLine);
 // One Remarks line inside the frame.
 std::string CommentLine(const std::string &line);
-// The Remarks framed by two lines of '#' one character wider than the longest "# " line; nothing when
-// no line has a character, or, with the placeholder test on, when the text begins with the placeholder.
-SectionPieces CommentBlock(const Remarks &remarks, bool placeholderTest);
 
 // The text of an offset, a section or variable name or a control number on its way through the C
 // library's 8-bit conversion in the current locale: unchanged when the locale's character set has
 // every character of it, else empty. In the "C" locale that set is ASCII on every platform.
 std::string Local8BitText(const std::string &text);
 
-// The writers, each the comment block followed by its section, as its button appends them.
-SectionPieces DiscreteControlSection(const Remarks &remarks, const DiscreteControlPage &page);
-SectionPieces NumericControlSection(const Remarks &remarks, const NumericControlPage &page);
-SectionPieces IndicationSection(const Remarks &remarks, const IndicationPage &page);
-SectionPieces AxisSection(const Remarks &remarks, const AxisPage &page);
-// Their sections alone, without the comment block: the dialog writes the block from the text controls
-// themselves and then appends these.
+// The writers: each page's section, which its button appends after the comment block (the dialog
+// writes the block from the text controls themselves).
 SectionPieces DiscreteControlSectionBody(const DiscreteControlPage &page);
 SectionPieces NumericControlSectionBody(const NumericControlPage &page);
 SectionPieces IndicationSectionBody(const IndicationPage &page);
