@@ -2,7 +2,7 @@
 // find it by that name: IDN(ID_BUTTON1) gives both.
 #pragma once
 
-#include "sections.h"
+#include "choices.h"
 
 #include <cstddef>
 
@@ -87,7 +87,7 @@ inline wxButton *NewButton(wxWindow *parent, long id, const wxString &name, cons
     return new wxButton(parent, id, label, wxDefaultPosition, size, 0, wxDefaultValidator, name);
 }
 
-// A choice of the items of an enum of sections.h, one text per item in the enum's order.
+// A choice of the items of an enum of choices.h, one text per item in the enum's order.
 template <class Item, size_t N>
 wxChoice *NewChoice(wxWindow *parent, long id, const wxString &name, const wxSize &size,
                     const wxString (&items)[N], Item selection) {

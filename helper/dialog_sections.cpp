@@ -34,7 +34,9 @@ void keltoDialog::AppendCharLine(wxTextCtrl *text, char c, int count) {
     text->AppendText(wxString::FromUTF8(CharLine(c, count)));
 }
 
-// The Remarks framed by '#' ahead of a section.
+// The Remarks framed by two lines of '#' one character wider than the longest "# " line, ahead of a
+// section; nothing when no line has a character, or, with the placeholder test on (every writer but
+// the axis one), when the text still begins with the placeholder.
 void keltoDialog::AppendCommentBlock(bool placeholderTest) {
     int width = LongestLineLength(TextCtrlRemarks);
     if (!HasCommentBlock(Utf8(TextCtrlRemarks->GetValue()), width, placeholderTest)) return;

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "console.h"
-#include "sections.h"
+#include "choices.h"
 
 #include <climits>
 #include <cstdint>

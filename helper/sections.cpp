@@ -111,12 +111,6 @@ bool NextCodePoint(const std::string &text, size_t &i, char32_t &cp) {
     return true;
 }
 
-// The comment block, then the section.
-SectionPieces Joined(SectionPieces block, const SectionPieces &section) {
-    block.insert(block.end(), section.begin(), section.end());
-    return block;
-}
-
 size_t CharacterCount(const std::string &text) {
     size_t n = 0;
     for (unsigned char c : text)
@@ -125,13 +119,6 @@ size_t CharacterCount(const std::string &text) {
 }
 
 } // namespace
-
-std::string JoinPieces(const SectionPieces &pieces) {
-    std::string text;
-    for (const std::string &piece : pieces)
-        text += piece;
-    return text;
-}
 
 int LongestLineLength(const std::vector<std::string> &lines) {
     size_t longest = 0;
@@ -154,18 +141,6 @@ int CommentFrameWidth(int longestLine) {
 
 std::string CommentLine(const std::string &line) {
     return "# " + line + "\r\n";
-}
-
-SectionPieces CommentBlock(const Remarks &remarks, bool placeholderTest) {
-    int width = LongestLineLength(remarks.lines);
-    if (!HasCommentBlock(remarks.text, width, placeholderTest)) return {};
-    SectionPieces pieces;
-    std::string frame = CharLine('#', CommentFrameWidth(width));
-    pieces.push_back(frame);
-    for (const std::string &line : remarks.lines)
-        pieces.push_back(CommentLine(line));
-    pieces.push_back(frame);
-    return pieces;
 }
 
 std::string Local8BitText(const std::string &text) {
@@ -311,21 +286,4 @@ SectionPieces AxisSectionBody(const AxisPage &page) {
     default: break; // the empty item, or no selection: no section
     }
     return pieces;
-}
-
-SectionPieces DiscreteControlSection(const Remarks &remarks, const DiscreteControlPage &page) {
-    return Joined(CommentBlock(remarks, true), DiscreteControlSectionBody(page));
-}
-
-SectionPieces NumericControlSection(const Remarks &remarks, const NumericControlPage &page) {
-    return Joined(CommentBlock(remarks, true), NumericControlSectionBody(page));
-}
-
-SectionPieces IndicationSection(const Remarks &remarks, const IndicationPage &page) {
-    return Joined(CommentBlock(remarks, true), IndicationSectionBody(page));
-}
-
-// The axis section's block quotes the Remarks even when they still hold the placeholder.
-SectionPieces AxisSection(const Remarks &remarks, const AxisPage &page) {
-    return Joined(CommentBlock(remarks, false), AxisSectionBody(page));
 }

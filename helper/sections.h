@@ -1,12 +1,15 @@
 // The configuration text that the helper's "Add ... section" buttons append to "Result section for ini
-// file": the comment block made from "Remarks" and the control, indication and axis sections, composed
-// from the values a page's controls hold. No window and no I/O here: the dialog's handlers read their
-// controls into the page records below (texts as UTF-8, selections as the controls report them), call
-// the writer and append its pieces to the result text one by one, in order.
+// file": the control, indication and axis sections, composed from the values a page's controls hold,
+// and the rules of the comment block made from "Remarks" ahead of them. No window and no I/O here: the
+// dialog's handlers read their controls into the page records below (texts as UTF-8, selections as the
+// controls report them), append the comment block, call the writer and append its pieces to the result
+// text one by one, in order.
 //
 // Every line ends with "\r\n", the users' line end in the hub's "tarvik.ini". Numbers are written with
 // "." whatever the locale, so the text reads the same on every machine.
 #pragma once
+
+#include "choices.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,43 +20,6 @@
 // the control and indication sections.
 extern const char RemarksPlaceholder[];
 
-// The items of the pages' choices, each enum in the order its choice lists them, Count last: the pages
-// fill their choices from these and the writers switch on them, so an item moved in one place and not
-// in the other fails to build or fails a test. A page record holds a selection as the choice reports
-// it, converted with ChoiceItem: a number outside the items (NoSelection where nothing is selected)
-// passes through, and each writer answers it as it always has.
-
-// "Control type" ("DiscrCtrls").
-enum class ControlType { Empty, Spdt, CyclicSpst, Spst, Encoder, Count };
-// "Data[Offset] type", on "DiscrCtrls", "NumCtrls" and "Indication" alike.
-enum class DataType { Integer, UnsignedInteger, Float, String, Count };
-// "Data[Offset] size", in bytes.
-enum class DataSize { Bytes1, Bytes2, Bytes4, Bytes8, Count };
-// "Encoding".
-enum class Encoding { Normal, Bcd, Count };
-// The radio box "Cycling options" ("DiscrCtrls").
-enum class Cycling { Loop, Limits, Count };
-// "Indication type" ("Indication"): also what the test data of the poll timer's frames stands for.
-enum class IndicationType { Numeric, Discrete, Count };
-// "Dataref type" ("Axes").
-enum class DatarefType { Empty, DatarefInt, DatarefFloat, ArrayInt, ArrayFloat, Count };
-// "Axis" ("Axes"): the items "0" to "15" are the axis numbers themselves.
-constexpr int AxisCount = 16;
-
-// What a choice reports while no item is selected (the toolkit's wxNOT_FOUND).
-constexpr int NoSelection = -1;
-
-// A selection as the item it names, and back; how many items a choice has.
-template <class Item> constexpr Item ChoiceItem(int selection) {
-    return static_cast<Item>(selection);
-}
-template <class Item> constexpr int ChoiceIndex(Item item) {
-    return static_cast<int>(item);
-}
-template <class Item> constexpr size_t ChoiceCount() {
-    return static_cast<size_t>(Item::Count);
-}
-
 // The words and sizes the items of "Data[Offset] type" and "Data[Offset] size" stand for; every writer
 // indexes them with the selection's two lowest bits.
 extern const char *const TypeNames[4];
@@ -61,13 +27,6 @@ extern const int SizeValues[4];
 
 // The pieces a writer appends, in order; their concatenation is the text the user sees.
 typedef std::vector<std::string> SectionPieces;
-
-std::string JoinPieces(const SectionPieces &pieces);
-
-struct Remarks {
-    std::string text;               // the whole text, for the placeholder test
-    std::vector<std::string> lines; // each line as the text control reports it, without its line break
-};
 
 // "DiscrCtrls": the fields "Add control section" reads there.
 struct DiscreteControlPage {
@@ -125,6 +84,7 @@ struct AxisPage {
     bool hasCenter = false; // "Has center:"
 };
 
+// The comment block's rules, which the dialog follows as it writes the block from "Remarks".
 // The length in characters of the longest line; 0 when there is no line.
 int LongestLineLength(const std::vector<std::string> &lines);
 // What AppendCharLine appends: count copies of c and "\r\n" ("\r\n" alone for a count of 0 or less).
@@ -136,22 +96,14 @@ bool HasCommentBlock(const std::string &remarks, int longestLine, bool placehold
 int CommentFrameWidth(int longestLine);
 // One Remarks line inside the frame.
 std::string CommentLine(const std::string &line);
-// The Remarks framed by two lines of '#' one character wider than the longest "# " line; nothing when
-// no line has a character, or, with the placeholder test on, when the text begins with the placeholder.
-SectionPieces CommentBlock(const Remarks &remarks, bool placeholderTest);
 
 // The text of an offset, a section or variable name or a control number on its way through the C
 // library's 8-bit conversion in the current locale: unchanged when the locale's character set has
 // every character of it, else empty. In the "C" locale that set is ASCII on every platform.
 std::string Local8BitText(const std::string &text);
 
-// The writers, each the comment block followed by its section, as its button appends them.
-SectionPieces DiscreteControlSection(const Remarks &remarks, const DiscreteControlPage &page);
-SectionPieces NumericControlSection(const Remarks &remarks, const NumericControlPage &page);
-SectionPieces IndicationSection(const Remarks &remarks, const IndicationPage &page);
-SectionPieces AxisSection(const Remarks &remarks, const AxisPage &page);
-// Their sections alone, without the comment block: the dialog writes the block from the text controls
-// themselves and then appends these.
+// The writers: each page's section, which its button appends after the comment block (the dialog
+// writes the block from the text controls themselves).
 SectionPieces DiscreteControlSectionBody(const DiscreteControlPage &page);
 SectionPieces NumericControlSectionBody(const NumericControlPage &page);
 SectionPieces IndicationSectionBody(const IndicationPage &page);

@@ -1,8 +1,10 @@
 // The section buttons and the "Axes" page of the real dialog: what a press appends to "Result section for
-// ini file", byte for byte, and how the Axes page's fields follow its choices and buttons.
+// ini file", byte for byte, the comment block from "Remarks" included, and how the Axes page's fields
+// follow its choices and buttons.
+#include "choices.h"
 #include "helper_dialog_test.h"
-#include "sections.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -16,6 +18,13 @@ class SectionButtons : public HelperDialogTest {
   protected:
     std::string Result() { return Utf8(Value("ID_TEXTCTRL7")); }
     void ShowAxes() { ShowPage(5); }
+    // "DiscrCtrls" as a gear switch fills it (gearSwitch below).
+    void TypeGearSwitch() {
+        Type("ID_TEXTCTRL10", "18");
+        Type("ID_TEXTCTRL1", "0BC0");
+        Type("ID_TEXTCTRL9", "0");
+        Type("ID_TEXTCTRL8", "1");
+    }
 
     // Each of the choices lists exactly the items of the enum, each item's text at its name's index.
     template <class Item>
@@ -32,6 +41,14 @@ class SectionButtons : public HelperDialogTest {
     }
 };
 
+// Lines, each ended by "\r\n"; an empty entry is an empty line.
+std::string Crlf(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
 // "DiscrCtrls" as a gear switch fills it: event 18, offset 0BC0, "0:" 0, "1:" 1, the rest at
 // the page's defaults (SPDT, Integer, size 2, Normal).
 const char gearSwitch[] = "[Key0018]\r\nmode: discrete_event\r\noffset: 0BC0\r\nsize:2\r\ntype: int\r\n"
@@ -41,10 +58,7 @@ const char gearSwitch[] = "[Key0018]\r\nmode: discrete_event\r\noffset: 0BC0\r\n
 
 TEST_F(SectionButtons, EachPressAppendsOneBlockAndLeavesEarlierTextAlone) {
     dialog->TextCtrlResult->AppendText("; my own notes\r\n[KEY0001]\r\n");
-    Type("ID_TEXTCTRL10", "18");
-    Type("ID_TEXTCTRL1", "0BC0");
-    Type("ID_TEXTCTRL9", "0");
-    Type("ID_TEXTCTRL8", "1");
+    TypeGearSwitch();
     Click("ID_BUTTON5");
     EXPECT_EQ(std::string("; my own notes\r\n[KEY0001]\r\n") + gearSwitch, Result());
     Click("ID_BUTTON5");
@@ -98,10 +112,7 @@ TEST_F(SectionButtons, IndicationSectionOfEitherType) {
 // in what a copy puts on the clipboard.
 TEST_F(SectionButtons, LineEndsSurviveTheTextControlAndTheClipboard) {
     Type("ID_TEXTCTRL2", "Gear");
-    Type("ID_TEXTCTRL10", "18");
-    Type("ID_TEXTCTRL1", "0BC0");
-    Type("ID_TEXTCTRL9", "0");
-    Type("ID_TEXTCTRL8", "1");
+    TypeGearSwitch();
     Click("ID_BUTTON5");
     const std::string expected = std::string("#######\r\n# Gear\r\n#######\r\n") + gearSwitch;
     EXPECT_EQ(expected, Result());
@@ -117,6 +128,105 @@ TEST_F(SectionButtons, LineEndsSurviveTheTextControlAndTheClipboard) {
     wxTheClipboard->Close();
     ASSERT_TRUE(got);
     EXPECT_EQ(expected, Utf8(copied.GetText()));
+}
+
+// A press appends the comment block and its section as one whole, after whatever stands there.
+TEST_F(SectionButtons, TwoPressesAppendTwoWholeBlocks) {
+    dialog->TextCtrlResult->AppendText("earlier text\r\n");
+    Type("ID_TEXTCTRL2", "Gear");
+    TypeGearSwitch();
+    const std::string once = std::string("#######\r\n# Gear\r\n#######\r\n") + gearSwitch;
+    Click("ID_BUTTON5");
+    Click("ID_BUTTON5");
+    EXPECT_EQ("earlier text\r\n" + once + once, Result());
+}
+
+// The block through the writers that add nothing of their own: "Add control section" without a control
+// type, mask or BCD (its section is the empty line alone), and the axis writer without a dataref type
+// (no section), whose block has no placeholder test. The lines are the Remarks control's own.
+TEST_F(SectionButtons, CommentBlockFramesTheRemarksOneCharacterWiderThanTheLongestLine) {
+    // The frame of a comment block around the placeholder text, 42 characters long.
+    const std::string placeholderFrame(45, '#');
+    const struct {
+        const char *remarks;
+        bool placeholderTest;
+        std::string expected;
+    } cases[] = {
+        {"Gear lever", true, Crlf({"#############", "# Gear lever", "#############"})},
+        {"Gear lever\n\nflaps", true,
+         Crlf({"#############", "# Gear lever", "# ", "# flaps", "#############"})},
+        {"H\xC3\xB6he", true, Crlf({"#######", "# H\xC3\xB6he", "#######"})}, // four characters, five bytes
+        {"", true, ""},
+        {"\n\n", true, ""},
+        {"Some comment (remove all to omit comments)", true, ""},
+        {"Some comment (remove all to omit comments) and gear", true, ""},
+        {"x\nSome comment (remove all to omit comments)", true,
+         Crlf({placeholderFrame, "# x", "# Some comment (remove all to omit comments)", placeholderFrame})},
+        // The axis writer's block has no placeholder test.
+        {"Some comment (remove all to omit comments)", false,
+         Crlf({placeholderFrame, "# Some comment (remove all to omit comments)", placeholderFrame})},
+        {"\n", false, ""},
+    };
+    Choose("ID_CHOICE2", ControlType::Empty);
+    Choose("ID_CHOICE6", DatarefType::Empty);
+    for (const auto &c : cases) {
+        dialog->TextCtrlResult->Clear();
+        Type("ID_TEXTCTRL2", c.remarks);
+        if (c.placeholderTest) {
+            Click("ID_BUTTON5");
+            EXPECT_EQ(c.expected + "\r\n", Result()) << c.remarks;
+        } else {
+            Click("ID_BUTTON10");
+            EXPECT_EQ(c.expected, Result()) << c.remarks;
+        }
+    }
+}
+
+// Each writer's section follows the block whole.
+TEST_F(SectionButtons, EachWriterAppendsItsSectionUnderTheBlock) {
+    const struct {
+        const char *name;
+        const char *remarks;
+        std::function<void()> press;
+        std::string expected;
+    } cases[] = {
+        {"control", "ab",
+         [this] {
+             TypeGearSwitch();
+             Click("ID_BUTTON5");
+         },
+         Crlf({"#####", "# ab", "#####", "[Key0018]", "mode: discrete_event", "offset: 0BC0", "size:2",
+               "type: int", "0: 0", "1: 1", ""})},
+        {"no control type", "x",
+         [this] {
+             Choose("ID_CHOICE2", ControlType::Empty);
+             Click("ID_BUTTON5");
+         },
+         Crlf({"####", "# x", "####", ""})},
+        {"numeric control", "x",
+         [this] {
+             Type("ID_TEXTCTRL60", "12345");
+             Click("ID_BUTTON32"); // "<Ctrls": offset 3110, size 8
+             Click("ID_BUTTON21");
+         },
+         Crlf({"####", "# x", "####", "[Key12345]", "mode: numeric_event", "offset: 3110", "type: int",
+               "size: 8", ""})},
+        {"indication", "lamp\n",
+         [this] {
+             Type("ID_TEXTCTRL13", "GEAR");
+             Type("ID_TEXTCTRL11", "0BE8");
+             Type("ID_TEXTCTRL15", "3");
+             Click("ID_BUTTON6");
+         },
+         Crlf({"#######", "# lamp", "# ", "#######", "[Ind GEAR]", "mode: discrete_polling", "array: 0BE8",
+               "index: 2", "type: int", "pos: 3", ""})},
+    };
+    for (const auto &c : cases) {
+        dialog->TextCtrlResult->Clear();
+        Type("ID_TEXTCTRL2", c.remarks);
+        c.press();
+        EXPECT_EQ(c.expected, Result()) << c.name;
+    }
 }
 
 // The comment block's helpers on the dialog's own text controls: lines as the control reports them,

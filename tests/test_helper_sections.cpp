@@ -1,5 +1,6 @@
-// The configuration text of the helper's section buttons, byte for byte, from tables of page settings;
-// then the same text loaded by the hub's own configuration loader, as a user pastes it into tarvik.ini.
+// The sections the helper's section buttons append, byte for byte, from tables of page settings; then
+// the same text, under a comment block, loaded by the hub's own configuration loader, as a user pastes
+// it into tarvik.ini. The block itself is the dialog's: test_helper_dialog_sections.cpp.
 #include "config.h"
 #include "ini.h"
 #include "sections.h"
@@ -27,28 +28,19 @@ std::string Crlf(std::initializer_list<std::string> lines) {
     return text;
 }
 
-// The frame of a comment block around the placeholder text, 42 characters long.
-const std::string placeholderFrame(45, '#');
-
-// Remarks as the GTK text control reports them: one line per "\n", the last line also when empty.
-Remarks RemarksOf(const std::string &text) {
-    Remarks r{text, {}};
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        r.lines.push_back(text.substr(start, end - start));
-    r.lines.push_back(text.substr(start));
-    return r;
+// A writer's pieces as the result text shows them, one after the other.
+std::string Joined(const SectionPieces &pieces) {
+    std::string text;
+    for (const std::string &piece : pieces)
+        text += piece;
+    return text;
 }
-
-const Remarks placeholder = RemarksOf(RemarksPlaceholder);
-const Remarks noRemarks = RemarksOf("");
 
 // A table of page settings: each case changes the base page and gives the writer's whole text ...
 template <class Page> struct WholeCase {
     const char *name;
     std::function<void(Page &)> set;
     std::string expected;
-    Remarks remarks = noRemarks;
 };
 // ... or a part of it that tells the case.
 template <class Page> struct PartCase {
@@ -57,14 +49,14 @@ template <class Page> struct PartCase {
     std::string expectedPart;
 };
 
-template <class Page> using Writer = SectionPieces (*)(const Remarks &, const Page &);
+template <class Page> using Writer = SectionPieces (*)(const Page &);
 
 template <class Page, size_t N>
 void ExpectWhole(const WholeCase<Page> (&cases)[N], Page (*base)(), Writer<Page> writer) {
     for (const WholeCase<Page> &c : cases) {
         Page page = base();
         c.set(page);
-        EXPECT_EQ(c.expected, JoinPieces(writer(c.remarks, page))) << c.name;
+        EXPECT_EQ(c.expected, Joined(writer(page))) << c.name;
     }
 }
 
@@ -73,7 +65,7 @@ void ExpectPart(const PartCase<Page> (&cases)[N], Page (*base)(), Writer<Page> w
     for (const PartCase<Page> &c : cases) {
         Page page = base();
         c.set(page);
-        std::string text = JoinPieces(writer(noRemarks, page));
+        std::string text = Joined(writer(page));
         EXPECT_NE(std::string::npos, text.find(c.expectedPart)) << c.name << "\n" << text;
     }
 }
@@ -87,31 +79,6 @@ class Sections : public CLocale {};
 class SectionsLocale : public CLocale {};
 
 } // namespace
-
-TEST_F(Sections, CommentBlockFramesTheRemarksOneCharacterWiderThanTheLongestLine) {
-    struct Case {
-        const char *remarks;
-        bool placeholderTest;
-        std::string expected;
-    } cases[] = {
-        {"Gear lever", true, Crlf({"#############", "# Gear lever", "#############"})},
-        {"Gear lever\n\nflaps", true,
-         Crlf({"#############", "# Gear lever", "# ", "# flaps", "#############"})},
-        {"H\xC3\xB6he", true, Crlf({"#######", "# H\xC3\xB6he", "#######"})}, // four characters, five bytes
-        {"", true, ""},
-        {"\n\n", true, ""},
-        {"Some comment (remove all to omit comments)", true, ""},
-        {"Some comment (remove all to omit comments) and gear", true, ""},
-        {"x\nSome comment (remove all to omit comments)", true,
-         Crlf({placeholderFrame, "# x", "# Some comment (remove all to omit comments)", placeholderFrame})},
-        // The axis writer's block has no placeholder test.
-        {"Some comment (remove all to omit comments)", false,
-         Crlf({placeholderFrame, "# Some comment (remove all to omit comments)", placeholderFrame})},
-        {"\n", false, ""},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(c.expected, JoinPieces(CommentBlock(RemarksOf(c.remarks), c.placeholderTest))) << c.remarks;
-}
 
 TEST_F(Sections, LineHelpers) {
     EXPECT_EQ(0, LongestLineLength({}));
@@ -140,8 +107,7 @@ TEST_F(Sections, DiscreteControlSection) {
     const WholeCase<DiscreteControlPage> cases[] = {
         {"two-state", [](DiscreteControlPage &) {},
          Crlf({"[Key0018]", "mode: discrete_event", "offset: 0BC0", "size:2", "type: int", "0: 0", "1: 1",
-               ""}),
-         placeholder},
+               ""})},
         {"one-state with a mask",
          [](DiscreteControlPage &p) {
              p.controlType = ControlType::Spst;
@@ -173,10 +139,6 @@ TEST_F(Sections, DiscreteControlSection) {
          },
          Crlf({"[Key0018]", "mode: discrete_loop_event", "offset: 0BC0", "size: 8", "type: string",
                "min: -10", "max: 10", "increment: 2", ""})},
-        {"with remarks", [](DiscreteControlPage &) {},
-         Crlf({"#####", "# ab", "#####", "[Key0018]", "mode: discrete_event", "offset: 0BC0", "size:2",
-               "type: int", "0: 0", "1: 1", ""}),
-         RemarksOf("ab")},
         {"no control type", [](DiscreteControlPage &p) { p.controlType = ControlType::Empty; }, "\r\n"},
         {"no selection", [](DiscreteControlPage &p) { p.controlType = ChoiceItem<ControlType>(NoSelection); },
          "\r\n"},
@@ -187,10 +149,8 @@ TEST_F(Sections, DiscreteControlSection) {
              p.encoding = Encoding::Bcd;
          },
          Crlf({"mask: 12", "encoding: bcd", ""})},
-        {"no control type with remarks", [](DiscreteControlPage &p) { p.controlType = ControlType::Empty; },
-         Crlf({"####", "# x", "####", ""}), RemarksOf("x")},
     };
-    ExpectWhole(cases, GearSwitch, DiscreteControlSection);
+    ExpectWhole(cases, GearSwitch, DiscreteControlSectionBody);
 }
 
 // Fields read as the page reads them; each case shows in a part of the section.
@@ -216,17 +176,7 @@ TEST_F(Sections, DiscreteControlFieldReading) {
         {"offset not in the locale's character set",
          [](DiscreteControlPage &p) { p.offset = "0BC0\xC3\xBC"; }, "offset: \r\nsize:2\r\n"},
     };
-    ExpectPart(cases, GearSwitch, DiscreteControlSection);
-}
-
-TEST_F(Sections, TwoPressesAppendTwoWholeBlocks) {
-    Remarks r = RemarksOf("Gear");
-    std::string once = JoinPieces(DiscreteControlSection(r, GearSwitch()));
-    std::string result = "earlier text\r\n";
-    for (int press = 0; press < 2; press++)
-        for (const std::string &piece : DiscreteControlSection(r, GearSwitch()))
-            result += piece;
-    EXPECT_EQ("earlier text\r\n" + once + once, result);
+    ExpectPart(cases, GearSwitch, DiscreteControlSectionBody);
 }
 
 namespace {
@@ -249,8 +199,7 @@ TEST_F(Sections, NumericControlSection) {
     const WholeCase<NumericControlPage> cases[] = {
         {"throttle lever sending a control", [](NumericControlPage &) {},
          Crlf({"[Key0018]", "mode: numeric_event", "offset: 3110", "type: int", "size: 8", "control: 725",
-               "factor: 3.202933e+001", "zero_offset: 5.120000e+002", ""}),
-         placeholder},
+               "factor: 3.202933e+001", "zero_offset: 5.120000e+002", ""})},
         {"no factor, no zero offset, unsigned, one byte, BCD",
          [](NumericControlPage &p) {
              p.offset = "0BC0";
@@ -279,16 +228,8 @@ TEST_F(Sections, NumericControlSection) {
          },
          Crlf({"[Key-005]", "mode: numeric_event", "offset: 66C2", "type: int", "size: 8",
                "factor: 2.500000e+000", "zero_offset: -5.120000e+002", ""})},
-        {"with remarks",
-         [](NumericControlPage &p) {
-             p.evId = "12345";
-             p.controlId = p.factor = p.zeroOffset = "";
-         },
-         Crlf({"####", "# x", "####", "[Key12345]", "mode: numeric_event", "offset: 3110", "type: int",
-               "size: 8", ""}),
-         RemarksOf("x")},
     };
-    ExpectWhole(cases, ThrottleLever, NumericControlSection);
+    ExpectWhole(cases, ThrottleLever, NumericControlSectionBody);
 }
 
 TEST_F(Sections, NumericControlLineOnlyForOffsetsBeginningWith3110) {
@@ -311,7 +252,7 @@ TEST_F(Sections, NumericControlLineOnlyForOffsetsBeginningWith3110) {
         NumericControlPage page = ThrottleLever();
         page.offset = c.offset;
         page.controlId = c.controlId;
-        std::string text = JoinPieces(NumericControlSection(placeholder, page));
+        std::string text = Joined(NumericControlSectionBody(page));
         size_t at = text.find("control:");
         if (c.expectedLine)
             EXPECT_NE(std::string::npos, text.find(std::string("size: 8\r\n") + c.expectedLine + "factor:"))
@@ -353,8 +294,7 @@ TEST_F(Sections, IndicationSection) {
     const WholeCase<IndicationPage> cases[] = {
         {"numeric example", [](IndicationPage &p) { p = Altitude(); },
          Crlf({"[Ind ALT]", "mode: numeric_polling", "offset: 0574", "size: 4", "type: int", "devadr: 1",
-               "pos: 0", "len: 5", "factor: 5.000000e-001", "options: 1", ""}),
-         placeholder},
+               "pos: 0", "len: 5", "factor: 5.000000e-001", "options: 1", ""})},
         {"numeric, empty fields, a mask left from the discrete type, BCD",
          [](IndicationPage &p) {
              p = Altitude();
@@ -397,12 +337,8 @@ TEST_F(Sections, IndicationSection) {
              p.offset = "\xE2\x82\xAC";
          },
          Crlf({"[Ind ]", "mode: discrete_polling", "array: ", "index: 2", "type: int", "pos: 3", ""})},
-        {"with remarks", [](IndicationPage &) {},
-         Crlf({"#######", "# lamp", "# ", "#######", "[Ind GEAR]", "mode: discrete_polling", "array: 0BE8",
-               "index: 2", "type: int", "pos: 3", ""}),
-         RemarksOf("lamp\n")},
     };
-    ExpectWhole(cases, GearLamp, IndicationSection);
+    ExpectWhole(cases, GearLamp, IndicationSectionBody);
 }
 
 // The mask calculator gives masks with bit 31 as unsigned decimals; typed here, they keep their bits.
@@ -425,7 +361,7 @@ TEST_F(Sections, IndicationMaskOfThirtyTwoBits) {
         {"text after the number", [](IndicationPage &p) { p.mask = "4294967295x"; },
          "pos: 3\r\nmask: 0\r\n\r\n"},
     };
-    ExpectPart(cases, GearLamp, IndicationSection);
+    ExpectPart(cases, GearLamp, IndicationSectionBody);
 }
 
 namespace {
@@ -465,13 +401,9 @@ TEST_F(Sections, AxisSection) {
          },
          Crlf({"[Axis THR]", "mode: input", "array: sim/cockpit2/engine/actuators/throttle_ratio", "index: 7",
                "type: float", "axis: 3", "factor:    32.76800", "offset:    500", ""})},
-        {"empty type: the comment block alone", [](AxisPage &p) { p.datarefType = DatarefType::Empty; }, ""},
-        {"empty type with the default remarks, which this writer does not leave out",
-         [](AxisPage &p) { p.datarefType = DatarefType::Empty; },
-         Crlf({placeholderFrame, "# Some comment (remove all to omit comments)", placeholderFrame}),
-         placeholder},
+        {"empty type: no section", [](AxisPage &p) { p.datarefType = DatarefType::Empty; }, ""},
     };
-    ExpectWhole(cases, Throttle, AxisSection);
+    ExpectWhole(cases, Throttle, AxisSectionBody);
 }
 
 // Fields and numbers read and written as the page does; each case shows in a part of the section.
@@ -537,7 +469,7 @@ TEST_F(Sections, AxisFieldsAndCalibration) {
          },
          "[Axis ]\r\nmode: input\r\ndataref: \r\n"},
     };
-    ExpectPart(cases, Throttle, AxisSection);
+    ExpectPart(cases, Throttle, AxisSectionBody);
 }
 
 // A selection that names no item: nothing selected, or a number past the items. The type and size
@@ -556,7 +488,7 @@ TEST_F(Sections, SelectionsThatNameNoItem) {
         encoder.encoding = ChoiceItem<Encoding>(d.selection);
         EXPECT_EQ(Crlf({"[Key0018]", "mode: discrete_loop_event", "offset: 0BC0", "size: " + d.size,
                         "type: " + d.type, "min: 0", "max: 0", "increment: 0", ""}),
-                  JoinPieces(DiscreteControlSection(noRemarks, encoder)))
+                  Joined(DiscreteControlSectionBody(encoder)))
             << d.selection;
 
         NumericControlPage lever = ThrottleLever();
@@ -566,19 +498,19 @@ TEST_F(Sections, SelectionsThatNameNoItem) {
         EXPECT_EQ(
             Crlf({"[Key0018]", "mode: numeric_event", "offset: 3110", "type: " + d.type, "size: " + d.size,
                   "control: 725", "factor: 3.202933e+001", "zero_offset: 5.120000e+002", ""}),
-            JoinPieces(NumericControlSection(noRemarks, lever)))
+            Joined(NumericControlSectionBody(lever)))
             << d.selection;
     }
 
     for (int selection : {NoSelection, (int)ChoiceCount<IndicationType>()}) {
         IndicationPage lamp = GearLamp();
         lamp.indicType = ChoiceItem<IndicationType>(selection);
-        EXPECT_EQ("", JoinPieces(IndicationSection(noRemarks, lamp))) << selection;
+        EXPECT_EQ("", Joined(IndicationSectionBody(lamp))) << selection;
     }
     for (int selection : {NoSelection, (int)ChoiceCount<DatarefType>()}) {
         AxisPage throttle = Throttle();
         throttle.datarefType = ChoiceItem<DatarefType>(selection);
-        EXPECT_EQ("", JoinPieces(AxisSection(noRemarks, throttle))) << selection;
+        EXPECT_EQ("", Joined(AxisSectionBody(throttle))) << selection;
     }
 }
 
@@ -619,10 +551,10 @@ TEST_F(SectionsLocale, NumbersKeepTheirDotInAGermanLocale) {
     for (const char *name : names)
         if ((found = setlocale(LC_ALL, name))) break;
     if (!found) GTEST_SKIP() << "no German locale here (tools/setup generates de_DE.UTF-8)";
-    std::string axis = JoinPieces(AxisSection(RemarksOf(""), Throttle()));
+    std::string axis = Joined(AxisSectionBody(Throttle()));
     NumericControlPage num = ThrottleLever();
     num.factor = "0.5";
-    std::string numeric = JoinPieces(NumericControlSection(placeholder, num));
+    std::string numeric = Joined(NumericControlSectionBody(num));
     setlocale(LC_ALL, "C");
     EXPECT_NE(std::string::npos, axis.find("factor:    32.76800\r\n")) << axis;
     EXPECT_NE(std::string::npos, numeric.find("factor: 5.000000e-001\r\n")) << numeric;
@@ -713,7 +645,8 @@ TEST_F(HubLoadsSections, DiscreteControlSectionsLoadAsTheItemsThePageDescribed) 
         c.set(page);
         // After another section and with a comment block, as a result text grows.
         std::string text = "[KEY0001]\r\nmode: discrete_event\r\n\r\n" +
-                           JoinPieces(DiscreteControlSection(RemarksOf("Gear lever\nleft panel"), page));
+                           Crlf({"#############", "# Gear lever", "# left panel", "#############"}) +
+                           Joined(DiscreteControlSectionBody(page));
         HubLoad load = Load(text);
         EXPECT_EQ("Config file loading\nConfig loaded with no errors\n", load.messages) << c.name;
         EXPECT_EQ(0, load.errors) << c.name;
@@ -771,7 +704,8 @@ TEST_F(HubLoadsSections, NumericControlSectionsLoadAsTheItemsThePageDescribed) {
     for (const Case &c : cases) {
         NumericControlPage page = ThrottleLever();
         c.set(page);
-        HubLoad load = Load(JoinPieces(NumericControlSection(RemarksOf("Throttle"), page)));
+        HubLoad load = Load(Crlf({"###########", "# Throttle", "###########"}) +
+                            Joined(NumericControlSectionBody(page)));
         EXPECT_EQ("Config file loading\nConfig loaded with no errors\n", load.messages) << c.name;
         EXPECT_EQ(0, load.errors) << c.name;
         ASSERT_EQ(1, load.items) << c.name;
@@ -791,7 +725,9 @@ TEST_F(HubLoadsSections, NumericControlSectionsLoadAsTheItemsThePageDescribed) {
 // The hub reads lines of at most 199 characters; a longer remark stays a comment, whatever it holds.
 TEST_F(HubLoadsSections, LongRemarksStayComments) {
     const std::string remark = std::string(250, 'x') + " size: 1 = 2";
-    HubLoad load = Load(JoinPieces(DiscreteControlSection(RemarksOf(remark + "\n " + remark), GearSwitch())));
+    const std::string frame(266, '#'); // the longer line, a blank and the remark, has 263 characters
+    HubLoad load = Load(Crlf({frame, "# " + remark, "#  " + remark, frame}) +
+                        Joined(DiscreteControlSectionBody(GearSwitch())));
     EXPECT_EQ("Config file loading\nConfig loaded with no errors\n", load.messages);
     ASSERT_EQ(1, load.items);
     EXPECT_EQ(2, config_items[0].size);
@@ -801,7 +737,7 @@ TEST_F(HubLoadsSections, LongRemarksStayComments) {
 TEST_F(HubLoadsSections, IndicationSectionsLoadWithTheAnnouncedUnknownKeys) {
     IndicationPage numeric = Altitude();
     numeric.zeroOffset = "-100";
-    HubLoad load = Load(JoinPieces(IndicationSection(placeholder, numeric)));
+    HubLoad load = Load(Joined(IndicationSectionBody(numeric)));
     EXPECT_EQ(2, load.errors);
     EXPECT_EQ("Config file loading\n"
               "Line 6: Error! Unknown keyword: DEVADR\n"
@@ -825,7 +761,7 @@ TEST_F(HubLoadsSections, IndicationSectionsLoadWithTheAnnouncedUnknownKeys) {
     IndicationPage lamp = GearLamp();
     lamp.mask = "4";
     lamp.encoding = Encoding::Bcd;
-    load = Load(JoinPieces(IndicationSection(RemarksOf("Gear lamp"), lamp)));
+    load = Load(Crlf({"############", "# Gear lamp", "############"}) + Joined(IndicationSectionBody(lamp)));
     EXPECT_EQ(2, load.errors); // after the three lines of the comment block
     EXPECT_NE(std::string::npos, load.messages.find("Line 6: Error! Unknown keyword: ARRAY\n"));
     EXPECT_NE(std::string::npos, load.messages.find("Line 7: Error! Unknown keyword: INDEX\n"));
@@ -859,7 +795,7 @@ TEST_F(HubLoadsSections, IndicationMasksLoadWithTheBitsTyped) {
     for (const auto &c : cases) {
         IndicationPage lamp = GearLamp();
         lamp.mask = c.mask;
-        HubLoad load = Load(JoinPieces(IndicationSection(placeholder, lamp)));
+        HubLoad load = Load(Joined(IndicationSectionBody(lamp)));
         EXPECT_EQ(2, load.errors) << c.mask; // "array" and "index", as ever
         ASSERT_EQ(1, load.items) << c.mask;
         EXPECT_EQ(c.bits, config_items[0].mask) << c.mask;
@@ -870,8 +806,8 @@ TEST_F(HubLoadsSections, AxisSectionsAreAnUnknownSectionToTheHub) {
     AxisPage page = Throttle();
     page.datarefType = DatarefType::ArrayFloat;
     page.index = "2";
-    std::string text =
-        "[KEY0001]\r\nmode: discrete_event\r\n\r\n" + JoinPieces(AxisSection(RemarksOf("Throttle"), page));
+    std::string text = "[KEY0001]\r\nmode: discrete_event\r\n\r\n" +
+                       Crlf({"###########", "# Throttle", "###########"}) + Joined(AxisSectionBody(page));
     HubLoad load = Load(text);
     EXPECT_EQ(7, load.errors); // the comment block and the section line are no error
     std::string expected = "Config file loading\n";

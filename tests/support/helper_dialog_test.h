@@ -4,7 +4,7 @@
 #pragma once
 
 #include "dialog.h"
-#include "sections.h"
+#include "choices.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
