@@ -60,11 +60,8 @@ keltoDialog::keltoDialog(wxWindow *parent, wxWindowID) {
     row->Add(StaticLine1, 1, wxALL | wxEXPAND, 5);
     row->Add(BuildDeviceColumn(), 1, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER, 8);
     top->Add(row, 1, wxALL | wxEXPAND, 0);
-    FitToToolkit(this);
-    for (size_t i = 0; i < Notebook1->GetPageCount(); ++i) {
-        wxWindow *page = Notebook1->GetPage(i);
-        page->GetSizer()->SetSizeHints(page);
-    }
+    FitControls(this, Measure::All);
+    FitPages();
     SetSizer(top);
 
     TimerPoll.SetOwner(this, ID_TIMER1);
@@ -196,18 +193,36 @@ std::string Utf8(const wxString &text) {
     return std::string(text.utf8_str());
 }
 
+namespace {
+
+// One side of a control's least size: the layout's (negative where it leaves the side to the toolkit,
+// whose size is then `toolkit()`), grown to `need` where that is more. A side left to the toolkit that
+// needs no more than the toolkit gives stays the toolkit's.
+template <class Toolkit> int GrownSide(int given, int need, Toolkit toolkit) {
+    if (need < 0 || need <= (given >= 0 ? given : toolkit())) return given;
+    return need;
+}
+
+} // namespace
+
 // The layout's pixel sizes suit Windows' controls and fonts; other toolkits draw taller controls with
-// wider padding. A control never gets less than the toolkit needs to show its items or its text; where
-// the layout asks for more, it keeps that.
-void keltoDialog::FitToToolkit(wxWindow *parent) {
+// wider padding. A control never gets less than the toolkit needs to show its items or its text, nor a
+// number field less than its widest value needs: a number cut short reads as another number. Where the
+// layout already asks for as much (as on Windows), it keeps its size. Whether any control grew.
+bool keltoDialog::FitControls(wxWindow *parent, Measure measure) {
+    bool grew = false;
     for (wxWindow *child : parent->GetChildren()) {
-        FitToToolkit(child);
+        if (FitControls(child, measure)) grew = true;
         if (wxNotebook *book = dynamic_cast<wxNotebook *>(child)) {
             // Tabs beyond the notebook's width would hide behind scroll arrows.
             int tabs = 0;
             for (size_t i = 0; i < book->GetPageCount(); ++i)
                 tabs += book->GetTextExtent(book->GetPageText(i)).x + 3 * book->GetCharWidth() + 12;
-            book->SetMinSize(wxSize(std::max(book->GetMinSize().x, tabs), book->GetMinSize().y));
+            const wxSize given = book->GetMinSize();
+            if (tabs > given.x) {
+                book->SetMinSize(wxSize(tabs, given.y));
+                grew = true;
+            }
             continue;
         }
         if ((!dynamic_cast<wxControl *>(child) && !dynamic_cast<wxGrid *>(child)) ||
@@ -215,43 +230,45 @@ void keltoDialog::FitToToolkit(wxWindow *parent) {
             continue;
         wxTextCtrl *text = dynamic_cast<wxTextCtrl *>(child);
         if (text && text->IsMultiLine()) continue;
+        const NumberWidth *number = text ? dynamic_cast<NumberWidth *>(text->GetClientObject()) : nullptr;
+        wxSize need(-1, -1);
+        if (measure == Measure::All) {
+            need = child->GetBestSize();
+            // A text field keeps the layout's width as long as its initial text shows in full, with a
+            // digit to spare.
+            if (text && !dynamic_cast<wxComboBox *>(child))
+                need.x = TextFieldWidth(text, text->GetValue() + "0", text->GetFont());
+        }
+        if (number) need.x = std::max(need.x, TextFieldWidth(text, number->widest, number->font));
         const wxSize given = child->GetMinSize();
-        if (given.x < 0 && given.y < 0) continue; // the toolkit's own size already
-        wxSize need = child->GetBestSize();
-        // A text field keeps the layout's width as long as its initial text shows in full; number fields
-        // come already as wide as their widest value needs (FitNumber).
-        if (text && !dynamic_cast<wxComboBox *>(child))
-            need.x = TextFieldWidth(text, text->GetValue() + "0", text->GetFont());
-        child->SetMinSize(wxSize(given.x < 0 ? -1 : std::max(given.x, need.x), std::max(given.y, need.y)));
-    }
-}
-
-namespace {
-
-bool FitNumbers(wxWindow *parent) {
-    bool grew = false;
-    for (wxWindow *child : parent->GetChildren()) {
-        if (FitNumbers(child)) grew = true;
-        if (wxTextCtrl *text = dynamic_cast<wxTextCtrl *>(child))
-            if (FitNumber(text)) grew = true;
+        const wxSize fit(GrownSide(given.x, need.x, [child] { return child->GetBestSize().x; }),
+                         GrownSide(given.y, need.y, [child] { return child->GetBestSize().y; }));
+        if (fit == given) continue;
+        child->SetMinSize(fit);
+        grew = true;
     }
     return grew;
 }
 
-} // namespace
-
-// GTK tells the padding and frame of an entry only once the entry is shown, and short of them before: the
-// number fields are measured again as the dialog shows, before it is drawn, and the layout follows them.
-// Where the first measure held (Windows), nothing changes.
-void keltoDialog::OnFirstShow(wxShowEvent &event) {
-    event.Skip();
-    if (!event.IsShown()) return;
-    Unbind(wxEVT_SHOW, &keltoDialog::OnFirstShow, this);
-    if (!FitNumbers(this)) return;
+// Each page's least size follows its controls'.
+void keltoDialog::FitPages() {
     for (size_t i = 0; i < Notebook1->GetPageCount(); ++i) {
         wxWindow *page = Notebook1->GetPage(i);
         page->GetSizer()->SetSizeHints(page);
     }
+}
+
+// GTK tells the padding and frame of an entry only once the entry is shown, and short of them before: the
+// number fields' widest values are measured again as the dialog shows, before it is drawn, and the layout
+// follows them. Where the first measure held (Windows), nothing changes. The toolkit's sizes and the
+// initial texts keep their first measure, which shows them whole: measured again, a shown GTK entry asks
+// for 39 px of height where it draws its text in 27, and the dialog would only grow taller.
+void keltoDialog::OnFirstShow(wxShowEvent &event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    Unbind(wxEVT_SHOW, &keltoDialog::OnFirstShow, this);
+    if (!FitControls(this, Measure::WidestValues)) return;
+    FitPages();
     Notebook1->InvalidateBestSize();
     GetSizer()->SetSizeHints(this);
 }

@@ -359,7 +359,11 @@ class keltoDialog : public wxDialog {
     void AppendCommentBlock(bool placeholderTest);
     void OnFirstShow(wxShowEvent &event);
 
-    static void FitToToolkit(wxWindow *parent);
+    // What a sizing walk measures: everything as the dialog is built, the number fields' widest values
+    // again as it first shows.
+    enum class Measure { All, WidestValues };
+    static bool FitControls(wxWindow *parent, Measure measure);
+    void FitPages();
     static wxFont SwissFont(wxFontWeight weight, const wxString &face = wxEmptyString);
     static wxFont HeadingFont();
     // The items of the data choices of all three pages.

@@ -52,33 +52,20 @@ const char UdpPort[] = "65535";
 } // namespace Widest
 
 // What a number field must show whole, kept with the field: its widest value and the font it shows in.
+// The dialog's sizing walk (keltoDialog::FitControls) widens the field to it.
 struct NumberWidth : wxClientData {
     NumberWidth(const wxString &widest, const wxFont &font) : widest(widest), font(font) {}
     wxString widest;
     wxFont font;
 };
 
-// Widens a number field, if it must be, to show its widest value whole: a number cut short reads as
-// another number. A field whose layout width (or the toolkit's default width) already holds it keeps it.
-// Whether the field grew; a field that is no number field never does.
-inline bool FitNumber(wxTextCtrl *field) {
-    const NumberWidth *number = dynamic_cast<NumberWidth *>(field->GetClientObject());
-    if (!number) return false;
-    const int need = TextFieldWidth(field, number->widest, number->font);
-    const wxSize given = field->GetMinSize();
-    if (need <= (given.x >= 0 ? given.x : field->GetBestSize().x)) return false;
-    field->SetMinSize(wxSize(need, given.y));
-    return true;
-}
-
-// A field for a number, wide enough for the widest value of its kind in its own font, or in `shownIn`
-// where it shows in another one.
+// A field for a number, to be wide enough for the widest value of its kind in its own font, or in
+// `shownIn` where it shows in another one.
 inline wxTextCtrl *NewNumber(wxWindow *parent, long id, const wxString &name, const wxSize &size,
                              const char *widest, const wxString &value = wxEmptyString, long style = 0,
                              const wxFont &shownIn = wxNullFont) {
     wxTextCtrl *field = NewText(parent, id, name, size, value, style);
     field->SetClientObject(new NumberWidth(widest, shownIn.IsOk() ? shownIn : field->GetFont()));
-    FitNumber(field);
     return field;
 }
 
