@@ -1,9 +1,6 @@
 // A test fixture: datagrams to a port on the loopback address, as a network board would send them.
 #pragma once
 
-// One datagram from a socket of its own. True when the whole datagram was sent.
-bool udp_send_loopback(int port, const void *data, int length);
-
 // Datagrams from one socket, aimed once at a port on the loopback address: as fast as a flood sends.
 class udp_loopback_source {
   public:
@@ -22,3 +19,6 @@ class udp_loopback_source {
     long long socket_ = -1;
     bool ready_ = false;
 };
+
+// One datagram from a socket of its own. True when the whole datagram was sent.
+bool udp_send_loopback(int port, const void *data, int length);

@@ -7,29 +7,11 @@
 
 #include <cerrno>
 
-namespace {
-
-struct sockaddr_in loopback(int port) {
+udp_loopback_source::udp_loopback_source(int port) : socket_(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)) {
     struct sockaddr_in to = {};
     to.sin_family = AF_INET;
     to.sin_port = htons((uint16_t)port);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return to;
-}
-
-} // namespace
-
-bool udp_send_loopback(int port, const void *data, int length) {
-    int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    if (fd < 0) return false;
-    struct sockaddr_in to = loopback(port);
-    ssize_t n = sendto(fd, data, (size_t)length, 0, (struct sockaddr *)&to, sizeof to);
-    close(fd);
-    return n == length;
-}
-
-udp_loopback_source::udp_loopback_source(int port) : socket_(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)) {
-    struct sockaddr_in to = loopback(port);
     ready_ = socket_ >= 0 && connect((int)socket_, (struct sockaddr *)&to, sizeof to) == 0;
 }
 
@@ -42,4 +24,8 @@ int udp_loopback_source::send(const void *data, int length) {
     ssize_t n = ::send((int)socket_, data, (size_t)length, 0);
     if (n == length) return 1;
     return n < 0 && errno == ECONNREFUSED ? 0 : -1;
+}
+
+bool udp_send_loopback(int port, const void *data, int length) {
+    return udp_loopback_source(port).send(data, length) == 1;
 }

@@ -2,32 +2,6 @@
 
 #include <winsock2.h>
 
-namespace {
-
-struct sockaddr_in loopback(int port) {
-    struct sockaddr_in to = {};
-    to.sin_family = AF_INET;
-    to.sin_port = htons((u_short)port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return to;
-}
-
-} // namespace
-
-bool udp_send_loopback(int port, const void *data, int length) {
-    WSADATA wsa;
-    if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return false;
-    bool sent = false;
-    SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    if (s != INVALID_SOCKET) {
-        struct sockaddr_in to = loopback(port);
-        sent = sendto(s, (const char *)data, length, 0, (struct sockaddr *)&to, sizeof to) == length;
-        closesocket(s);
-    }
-    WSACleanup();
-    return sent;
-}
-
 udp_loopback_source::udp_loopback_source(int port) {
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return;
@@ -37,7 +11,10 @@ udp_loopback_source::udp_loopback_source(int port) {
         return;
     }
     socket_ = (long long)s;
-    struct sockaddr_in to = loopback(port);
+    struct sockaddr_in to = {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons((u_short)port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ready_ = connect(s, (struct sockaddr *)&to, sizeof to) == 0;
 }
 
@@ -53,4 +30,8 @@ int udp_loopback_source::send(const void *data, int length) {
     if (n == length) return 1;
     // Windows reports a port that nobody receives on as a reset of the "connection".
     return n == SOCKET_ERROR && WSAGetLastError() == WSAECONNRESET ? 0 : -1;
+}
+
+bool udp_send_loopback(int port, const void *data, int length) {
+    return udp_loopback_source(port).send(data, length) == 1;
 }
